@@ -1,0 +1,164 @@
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "data_file_format.h"
+#include "error_stack.h"
+#include "quorvex.h"
+
+#ifndef PATH_MAX
+#define PATH_MAX 4096
+#endif
+
+namespace {
+
+const char call_name[] = "QVFdelete";
+
+// Records why the call fails; the handler is told once the call has let go
+// of every descriptor it opened.
+qvstatus_t fail(const char *description, int sys_errno) {
+    qv_error_push(call_name, description, sys_errno);
+    return -1;
+}
+
+bool same_file(const struct stat &a, const struct stat &b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Reads up to `size` bytes from the start of the file; returns how many it
+// got, or -1 with errno set.
+ssize_t read_head(int fd, char *buffer, std::size_t size) {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = pread(fd, buffer + got, size - got, static_cast<off_t>(got));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return -1;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+// Checks, through the directory that holds it, that `base` is a data file and
+// removes that same file. Every check is made on the object itself, by its
+// descriptor, and the name is removed only while it still names that object,
+// so a name swapped for something else meanwhile is refused, not removed.
+qvstatus_t delete_in_directory(int dir_fd, const char *base) {
+    struct stat named;
+    if (fstatat(dir_fd, base, &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        return fail("cannot look up the file", errno);
+    }
+    if (!S_ISREG(named.st_mode)) {
+        return fail("not a regular file", 0);
+    }
+
+    // O_NONBLOCK: should the name turn into a FIFO or device after the check
+    // above, opening it must not wait.
+    const int fd = openat(dir_fd, base, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return fail("cannot open the file", errno);
+    }
+    struct stat opened;
+    if (fstat(fd, &opened) != 0) {
+        const int err = errno;
+        close(fd);
+        return fail("cannot examine the file", err);
+    }
+    if (!S_ISREG(opened.st_mode) || !same_file(named, opened)) {
+        close(fd);
+        return fail("the file changed while it was being checked", 0);
+    }
+
+    char head[data_file_signature_size];
+    const ssize_t got = read_head(fd, head, sizeof head);
+    if (got < 0) {
+        const int err = errno;
+        close(fd);
+        return fail("cannot read the file", err);
+    }
+    if (static_cast<std::size_t>(got) < sizeof head) {
+        close(fd);
+        return fail("too short to be a data file", 0);
+    }
+    if (std::memcmp(head, data_file_signature, sizeof head) != 0) {
+        close(fd);
+        return fail("not a data file: the signature does not match", 0);
+    }
+
+    struct stat now;
+    if (fstatat(dir_fd, base, &now, AT_SYMLINK_NOFOLLOW) != 0) {
+        const int err = errno;
+        close(fd);
+        return fail("cannot look up the file", err);
+    }
+    if (!same_file(now, opened)) {
+        close(fd);
+        return fail("the file changed while it was being checked", 0);
+    }
+    if (unlinkat(dir_fd, base, 0) != 0) {
+        const int err = errno;
+        close(fd);
+        return fail("cannot remove the file", err);
+    }
+    close(fd);
+    return 0;
+}
+
+qvstatus_t delete_file(const char *name, qvid_t access_properties) {
+    if (access_properties != QVP_DEFAULT) {
+        return fail("unknown access property list", 0);
+    }
+    if (name == nullptr) {
+        return fail("no file name given", 0);
+    }
+    if (name[0] == '\0') {
+        return fail("empty file name", ENOENT);
+    }
+
+    const char *slash = std::strrchr(name, '/');
+    if (slash == nullptr) {
+        return delete_in_directory(AT_FDCWD, name);
+    }
+    const char *base = slash + 1;
+    if (*base == '\0') {
+        return fail("the name ends in a slash, so it is not a file", 0);
+    }
+
+    // The directory part, with "/" for a name directly under the root.
+    char directory[PATH_MAX];
+    const std::size_t length = slash == name ? 1 : static_cast<std::size_t>(slash - name);
+    if (length >= sizeof directory) {
+        return fail("cannot open the directory", ENAMETOOLONG);
+    }
+    std::memcpy(directory, name, length);
+    directory[length] = '\0';
+
+    const int dir_fd = open(directory, O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
+    if (dir_fd < 0) {
+        return fail("cannot open the directory", errno);
+    }
+    const qvstatus_t status = delete_in_directory(dir_fd, base);
+    close(dir_fd);
+    return status;
+}
+
+}  // namespace
+
+extern "C" qvstatus_t QVFdelete(const char *name, qvid_t access_properties) {
+    qv_error_clear();
+    const qvstatus_t status = delete_file(name, access_properties);
+    if (status < 0) {
+        qv_error_report();
+    }
+    return status;
+}

@@ -1,0 +1,61 @@
+// The command line, the messages and the exit status, as a user meets them.
+// Nothing here needs a data file, so these run against any data library.
+#include <gtest/gtest.h>
+
+#include "krelvane_run.h"
+#include "scratch_dir.h"
+
+TEST(CommandLine, MalformedFormsGiveTheUsageLineAndTouchNothing) {
+    scratch_dir dir;
+    write_file(dir / "data", "keep\n");
+    for (const auto &operands : malformed_command_lines) {
+        SCOPED_TRACE(::testing::PrintToString(operands));
+        expect_run(run_krelvane(operands, {dir.path()}), 1, usage_line);
+        EXPECT_EQ(read_file(dir / "data"), "keep\n");
+    }
+}
+
+TEST(CommandLine, NoArgumentVectorAtAllGivesTheUsageLine) {
+    expect_run(run_process(KRELVANE_PATH, {}), 1, usage_line);
+}
+
+TEST(CommandLine, AFailedDeleteNamesTheOperandExactly) {
+    struct failure_case {
+        std::vector<std::string> operands;
+        std::string err;
+    };
+    const std::vector<failure_case> cases = {
+        {{"missing"}, failure_line("missing")},
+        {{"-f"}, failure_line("-f")},  // one operand is always the name
+        {{"--"}, failure_line("--")},
+        {{"-x"}, failure_line("-x")},
+        {{""}, "Unable to delete storage at: \n"},
+        {{"100%s%n%d%%"}, failure_line("100%s%n%d%%")},
+        {{"two words\nand a line"}, failure_line("two words\nand a line")},
+        {{"\xff\xfe\x01"}, failure_line("\xff\xfe\x01")},
+        {{"missing/"}, failure_line("missing/")},
+        {{"-f", "missing"}, ""},
+        {{"-f", "-f"}, ""},
+        {{"-f", ""}, ""},
+        {{"-f", "100%s%n"}, ""},
+    };
+    scratch_dir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.operands));
+        expect_run(run_krelvane(c.operands, {dir.path()}), 1, c.err);
+    }
+}
+
+TEST(CommandLine, AnUnwritableStandardErrorNeitherKillsNorChangesTheStatus) {
+    const error_stream states[] = {error_stream::closed, error_stream::broken_pipe,
+                                   error_stream::full_device, error_stream::size_limited};
+    const std::vector<std::string> runs[] = {{}, {"missing"}, {"-f", "missing"}};
+    scratch_dir dir;
+    for (error_stream state : states) {
+        for (const auto &operands : runs) {
+            SCOPED_TRACE(::testing::PrintToString(operands) + " stderr state " +
+                         std::to_string(static_cast<int>(state)));
+            expect_run(run_krelvane(operands, {dir.path(), state}), 1, "");
+        }
+    }
+}

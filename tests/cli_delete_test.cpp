@@ -1,0 +1,164 @@
+// What krelvane deletes and what it leaves, with data files of the bundled
+// library. Every run must also show nothing of the library's own report.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "krelvane_run.h"
+#include "scratch_dir.h"
+
+namespace {
+
+bool is_symlink(const std::string &path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+bool is_directory(const std::string &path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+TEST(Delete, RemovesADataFileUnderEveryFormOfItsName) {
+    struct delete_case {
+        std::string file;  // made as a data file in the scratch directory
+        std::vector<std::string> operands;
+    };
+    scratch_dir dir;
+    const std::vector<delete_case> cases = {
+        {"data", {"data"}},
+        {"data", {"-f", "data"}},
+        {"data", {"./data"}},
+        {"data", {"sub/../data"}},
+        {"data", {"sub//..//data"}},
+        {"data", {dir / "data"}},
+        {"-f", {"-f"}},
+        {"-f", {"-f", "-f"}},
+        {"--", {"--"}},
+        {"-data", {"-data"}},
+        {"-data", {"-f", "-data"}},
+        {"100%s%n", {"100%s%n"}},
+        {"two words\nand a line", {"two words\nand a line"}},
+        {"\xff\xfe", {"\xff\xfe"}},
+    };
+    ASSERT_EQ(mkdir((dir / "sub").c_str(), 0755), 0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.operands));
+        make_data_file(dir / c.file);
+        make_data_file(dir / "bystander");
+        expect_run(run_krelvane(c.operands, {dir.path()}), 0, "");
+        EXPECT_FALSE(exists(dir / c.file));
+        EXPECT_TRUE(exists(dir / "bystander"));
+    }
+}
+
+TEST(Delete, RefusesWhatIsNotADataFileAndLeavesItAsItWas) {
+    struct refusal_case {
+        std::string what;
+        std::string name;  // relative to the scratch directory
+        std::function<void(const scratch_dir &)> make;
+        std::function<bool(const scratch_dir &)> still_there;
+    };
+    const auto file_with = [](const std::string &content) {
+        return refusal_case{"", "file", [content](const scratch_dir &d) { write_file(d / "file", content); },
+                            [content](const scratch_dir &d) { return read_file(d / "file") == content; }};
+    };
+    const auto named = [](refusal_case c, const std::string &what) {
+        c.what = what;
+        return c;
+    };
+    const std::string signature = data_file_signature;
+    const auto data_still_there = [](const scratch_dir &d) {
+        return read_file(d / "data") == data_file_signature + "payload\n";
+    };
+    const auto make_data = [](const scratch_dir &d) { make_data_file(d / "data"); };
+
+    const std::vector<refusal_case> cases = {
+        named(file_with("just some text\n"), "a text file"),
+        named(file_with(""), "an empty file"),
+        named(file_with(signature.substr(0, 7)), "a file one byte short of the signature"),
+        named(file_with("QVFDATA\002 version two"), "a wrong last signature byte"),
+        named(file_with("xQVFDATA\001"), "the signature not at the start"),
+        {"a directory", "dir", [](const scratch_dir &d) { mkdir((d / "dir").c_str(), 0755); },
+         [](const scratch_dir &d) { return is_directory(d / "dir"); }},
+        {"a symbolic link to a data file", "link",
+         [](const scratch_dir &d) {
+             make_data_file(d / "data");
+             symlink("data", (d / "link").c_str());
+         },
+         [&](const scratch_dir &d) { return is_symlink(d / "link") && data_still_there(d); }},
+        {"a dangling symbolic link", "link",
+         [](const scratch_dir &d) { symlink("nowhere", (d / "link").c_str()); },
+         [](const scratch_dir &d) { return is_symlink(d / "link"); }},
+        {"a FIFO, which must not make it wait", "fifo",
+         [](const scratch_dir &d) { mkfifo((d / "fifo").c_str(), 0644); },
+         [](const scratch_dir &d) { return exists(d / "fifo"); }},
+        {"a data file named with a trailing slash", "data/", make_data, data_still_there},
+        {"a name under a data file", "data/x", make_data, data_still_there},
+        {"the current directory", ".", make_data, data_still_there},
+        {"the root directory", "/", make_data, data_still_there},
+    };
+
+    for (const auto &c : cases) {
+        for (const bool quiet : {false, true}) {
+            SCOPED_TRACE(c.what + (quiet ? " with -f" : ""));
+            scratch_dir dir;
+            c.make(dir);
+            const std::vector<std::string> operands =
+                quiet ? std::vector<std::string>{"-f", c.name} : std::vector<std::string>{c.name};
+            expect_run(run_krelvane(operands, {dir.path()}), 1, quiet ? "" : failure_line(c.name));
+            EXPECT_TRUE(c.still_there(dir));
+        }
+    }
+}
+
+TEST(Delete, PermissionRefusalsLeaveTheFile) {
+    if (running_as_root()) GTEST_SKIP() << "root bypasses permission checks";
+    scratch_dir dir;
+    make_data_file(dir / "unreadable");
+    ASSERT_EQ(chmod((dir / "unreadable").c_str(), 0), 0);
+    expect_run(run_krelvane({"unreadable"}, {dir.path()}), 1, failure_line("unreadable"));
+    EXPECT_TRUE(exists(dir / "unreadable"));
+
+    ASSERT_EQ(mkdir((dir / "locked").c_str(), 0755), 0);
+    make_data_file(dir / "locked/data");
+    ASSERT_EQ(chmod((dir / "locked").c_str(), 0555), 0);
+    expect_run(run_krelvane({"-f", "locked/data"}, {dir.path()}), 1, "");
+    EXPECT_TRUE(exists(dir / "locked/data"));
+}
+
+TEST(Delete, AMalformedCommandLineDeletesNoneOfTheFilesItNames) {
+    scratch_dir dir;
+    std::set<std::string> names;
+    for (const auto &operands : malformed_command_lines) {
+        for (const auto &operand : operands) {
+            if (!operand.empty()) names.insert(operand);
+        }
+    }
+    for (const auto &name : names) make_data_file(dir / name);
+    for (const auto &operands : malformed_command_lines) {
+        SCOPED_TRACE(::testing::PrintToString(operands));
+        expect_run(run_krelvane(operands, {dir.path()}), 1, usage_line);
+    }
+    for (const auto &name : names) EXPECT_TRUE(exists(dir / name)) << name;
+}
+
+TEST(Delete, SucceedsWithStandardErrorClosed) {
+    scratch_dir dir;
+    make_data_file(dir / "data");
+    expect_run(run_krelvane({"data"}, {dir.path(), error_stream::closed}), 0, "");
+    EXPECT_FALSE(exists(dir / "data"));
+}
+
+TEST(Delete, TheShippedSampleIsADataFile) {
+    scratch_dir dir;
+    write_file(dir / "sample.qvf", read_file(SAMPLE_DATA_FILE));
+    expect_run(run_krelvane({"sample.qvf"}, {dir.path()}), 0, "");
+    EXPECT_FALSE(exists(dir / "sample.qvf"));
+}

@@ -1,0 +1,36 @@
+// Runs a program as a separate process and collects what it did.
+#ifndef KRELVANE_TESTS_RUN_PROCESS_H
+#define KRELVANE_TESTS_RUN_PROCESS_H
+
+#include <string>
+#include <vector>
+
+// What the child's standard error is connected to.
+enum class error_stream {
+    pipe,          // a pipe the test reads
+    closed,        // descriptor 2 closed
+    broken_pipe,   // a pipe whose reading end is already closed
+    full_device,   // /dev/full: every write fails
+    size_limited,  // a regular file, with a file-size limit of 0 bytes
+};
+
+struct process_options {
+    std::string directory;  // working directory of the child; empty: the test's own
+    error_stream stderr_to = error_stream::pipe;
+};
+
+struct process_result {
+    bool exited = false;       // ended through exit, not a signal
+    int exit_status = -1;      // when exited
+    int signal_number = 0;     // when killed by a signal
+    bool timed_out = false;    // killed by the test after waiting too long
+    std::string out;           // everything written to standard output
+    std::string err;           // everything written to standard error (pipe only)
+};
+
+// Runs `program` with exactly `argv` as its argument vector (argv[0] included,
+// so an empty vector starts it with no arguments at all).
+process_result run_process(const std::string &program, const std::vector<std::string> &argv,
+                           const process_options &options = {});
+
+#endif

@@ -1,0 +1,35 @@
+// A fresh directory for one test, removed with everything in it afterwards,
+// and the kinds of file the tests put in it.
+#ifndef KRELVANE_TESTS_SCRATCH_DIR_H
+#define KRELVANE_TESTS_SCRATCH_DIR_H
+
+#include <string>
+
+class scratch_dir {
+public:
+    scratch_dir();
+    ~scratch_dir();
+    scratch_dir(const scratch_dir &) = delete;
+    scratch_dir &operator=(const scratch_dir &) = delete;
+
+    const std::string &path() const { return path_; }
+    std::string operator/(const std::string &name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// The bytes that start every data file of the bundled library.
+extern const std::string data_file_signature;
+
+void write_file(const std::string &path, const std::string &content);
+std::string read_file(const std::string &path);
+void make_data_file(const std::string &path);
+
+// True when something, of any kind, is there under this exact name.
+bool exists(const std::string &path);
+
+// Tests of permission refusals mean nothing to a process that bypasses them.
+bool running_as_root();
+
+#endif
