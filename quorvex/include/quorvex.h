@@ -25,6 +25,9 @@ extern "C" {
 #define QUORVEX_VERSION_MINOR 0
 #define QUORVEX_VERSION_PATCH 0
 
+/* Marks this bundled stand-in, which builds can tell from a real installation. */
+#define QUORVEX_STAND_IN 1
+
 /* Identifies an error stack or a property list; 0 names the library default. */
 typedef int64_t qvid_t;
 /* Result of a call: negative on failure, anything else on success. */
