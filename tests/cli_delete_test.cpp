@@ -66,8 +66,9 @@ TEST(Delete, RefusesWhatIsNotADataFileAndLeavesItAsItWas) {
         std::function<bool(const scratch_dir &)> still_there;
     };
     const auto file_with = [](const std::string &content) {
-        return refusal_case{"", "file", [content](const scratch_dir &d) { write_file(d / "file", content); },
-                            [content](const scratch_dir &d) { return read_file(d / "file") == content; }};
+        return refusal_case{
+            "", "file", [content](const scratch_dir &d) { write_file(d / "file", content); },
+            [content](const scratch_dir &d) { return read_file(d / "file") == content; }};
     };
     const auto named = [](refusal_case c, const std::string &what) {
         c.what = what;

@@ -29,7 +29,9 @@ std::string rewind_and_read(FILE *stream) {
 
 }  // namespace
 
-qvstatus_t fail_a_library_call() { return QVFdelete("/nonexistent/krelvane-test/missing", QVP_DEFAULT); }
+qvstatus_t fail_a_library_call() {
+    return QVFdelete("/nonexistent/krelvane-test/missing", QVP_DEFAULT);
+}
 
 std::string printed_default_stack() {
     FILE *stream = std::tmpfile();

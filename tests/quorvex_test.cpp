@@ -15,7 +15,7 @@ TEST_F(DataLibrary, DeletesADataFileAndNothingBeside) {
     EXPECT_GE(QVFdelete((dir / "data").c_str(), QVP_DEFAULT), 0);
     EXPECT_FALSE(exists(dir / "data"));
     EXPECT_EQ(read_file(dir / "other"), "other\n");
-    EXPECT_EQ(printed_default_stack().find("#"), std::string::npos);
+    EXPECT_EQ(printed_default_stack().find('#'), std::string::npos);
 }
 
 TEST_F(DataLibrary, RefusesANullNameAndUnknownAccessProperties) {

@@ -16,7 +16,9 @@ namespace {
 
 constexpr int timeout_ms = 10000;
 
-[[noreturn]] void child_fail() { _exit(127); }
+[[noreturn]] void child_fail() {
+    _exit(127);
+}
 
 // Connects descriptor 2 of the child as asked; runs between fork and exec.
 void connect_stderr(error_stream mode, int pipe_write_end, int broken_write_end) {
@@ -69,6 +71,7 @@ process_result run_process(const std::string &program, const std::vector<std::st
     close(broken[0]);  // nobody will ever read this one
 
     std::vector<char *> args;
+    args.reserve(argv.size() + 1);
     for (const std::string &arg : argv) args.push_back(const_cast<char *>(arg.c_str()));
     args.push_back(nullptr);
 

@@ -20,12 +20,12 @@ struct process_options {
 };
 
 struct process_result {
-    bool exited = false;       // ended through exit, not a signal
-    int exit_status = -1;      // when exited
-    int signal_number = 0;     // when killed by a signal
-    bool timed_out = false;    // killed by the test after waiting too long
-    std::string out;           // everything written to standard output
-    std::string err;           // everything written to standard error (pipe only)
+    bool exited = false;     // ended through exit, not a signal
+    int exit_status = -1;    // when exited
+    int signal_number = 0;   // when killed by a signal
+    bool timed_out = false;  // killed by the test after waiting too long
+    std::string out;         // everything written to standard output
+    std::string err;         // everything written to standard error (pipe only)
 };
 
 // Runs `program` with exactly `argv` as its argument vector (argv[0] included,

@@ -43,8 +43,9 @@ typedef qvstatus_t (*QVE_auto1_t)(void *client_data);
 /*
  * Deletes the data file `name`. With the default access properties the
  * storage is the one regular file of that name, and only a file that starts
- * with the data-file signature (the eight bytes "QVFDATA\001") is removed. A symbolic link is never followed
- * in the last component of the name and is never removed.
+ * with the data-file signature (the eight bytes "QVFDATA\001") is removed.
+ * A symbolic link is never followed in the last component of the name and
+ * is never removed.
  */
 QV_API qvstatus_t QVFdelete(const char *name, qvid_t access_properties);
 

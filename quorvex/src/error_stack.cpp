@@ -40,7 +40,9 @@ auto_report installed = {true, {print_to_standard_error}, nullptr};
 
 }  // namespace
 
-void qv_error_clear() { default_stack_depth = 0; }
+void qv_error_clear() {
+    default_stack_depth = 0;
+}
 
 void qv_error_push(const char *call, const char *description, int sys_errno) {
     if (default_stack_depth < stack_capacity) {
