@@ -1,5 +1,7 @@
 // The command line, the messages and the exit status, as a user meets them.
 // Nothing here needs a data file, so these run against any data library.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "krelvane_run.h"
@@ -47,8 +49,9 @@ TEST(CommandLine, AFailedDeleteNamesTheOperandExactly) {
 }
 
 TEST(CommandLine, AnUnwritableStandardErrorNeitherKillsNorChangesTheStatus) {
-    const error_stream states[] = {error_stream::closed, error_stream::broken_pipe,
-                                   error_stream::full_device, error_stream::size_limited};
+    std::vector<error_stream> states = {error_stream::closed, error_stream::broken_pipe,
+                                        error_stream::size_limited};
+    if (access("/dev/full", W_OK) == 0) states.push_back(error_stream::full_device);
     const std::vector<std::string> runs[] = {{}, {"missing"}, {"-f", "missing"}};
     scratch_dir dir;
     for (error_stream state : states) {

@@ -120,18 +120,39 @@ TEST(Delete, RefusesWhatIsNotADataFileAndLeavesItAsItWas) {
 }
 
 TEST(Delete, PermissionRefusalsLeaveTheFile) {
-    if (running_as_root()) GTEST_SKIP() << "root bypasses permission checks";
+    // krelvane runs as an ordinary user (nobody, when the tests run as root)
+    // in a directory that user owns, so that each refusal comes only from
+    // the one permission taken away.
     scratch_dir dir;
-    make_data_file(dir / "unreadable");
-    ASSERT_EQ(chmod((dir / "unreadable").c_str(), 0), 0);
-    expect_run(run_krelvane({"unreadable"}, {dir.path()}), 1, failure_line("unreadable"));
-    EXPECT_TRUE(exists(dir / "unreadable"));
+    ASSERT_EQ(chmod(dir.path().c_str(), 0711), 0);
+    const std::string home = dir / "home";
+    ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+    make_data_file(home + "/unreadable");
+    ASSERT_EQ(mkdir((home + "/locked").c_str(), 0755), 0);
+    make_data_file(home + "/locked/data");
+    const user_identity user = unprivileged_user();
+    for (const char *name : {"", "/unreadable", "/locked", "/locked/data"}) {
+        ASSERT_EQ(chown((home + name).c_str(), user.uid, user.gid), 0) << name;
+    }
+    ASSERT_EQ(chmod((home + "/unreadable").c_str(), 0), 0);
+    ASSERT_EQ(chmod((home + "/locked").c_str(), 0555), 0);
 
-    ASSERT_EQ(mkdir((dir / "locked").c_str(), 0755), 0);
-    make_data_file(dir / "locked/data");
-    ASSERT_EQ(chmod((dir / "locked").c_str(), 0555), 0);
-    expect_run(run_krelvane({"-f", "locked/data"}, {dir.path()}), 1, "");
-    EXPECT_TRUE(exists(dir / "locked/data"));
+    const process_options as_user{home, error_stream::pipe, true};
+    const process_result probe = run_krelvane({}, as_user);
+    if (probe.exit_status == 127) {
+        GTEST_SKIP() << "this user cannot run the built krelvane or its library from here: "
+                     << probe.err;
+    }
+    expect_run(run_krelvane({"unreadable"}, as_user), 1, failure_line("unreadable"));
+    EXPECT_TRUE(exists(home + "/unreadable"));
+    expect_run(run_krelvane({"-f", "locked/data"}, as_user), 1, "");
+    EXPECT_TRUE(exists(home + "/locked/data"));
+
+    // The same user can delete a data file in its own directory.
+    make_data_file(home + "/mine");
+    ASSERT_EQ(chown((home + "/mine").c_str(), user.uid, user.gid), 0);
+    expect_run(run_krelvane({"mine"}, as_user), 0, "");
+    EXPECT_FALSE(exists(home + "/mine"));
 }
 
 TEST(Delete, AMalformedCommandLineDeletesNoneOfTheFilesItNames) {

@@ -1,7 +1,9 @@
 #include "run_process.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -62,6 +64,15 @@ void read_available(int &fd, std::string &into) {
 
 }  // namespace
 
+user_identity unprivileged_user() {
+    if (geteuid() != 0) return {geteuid(), getegid()};
+    // The tests run on one thread, so the plain lookup is safe here.
+    // cppcheck-suppress getpwnamCalled
+    const passwd *nobody = getpwnam("nobody");
+    if (nobody == nullptr) throw std::runtime_error("no user nobody to run as");
+    return {nobody->pw_uid, nobody->pw_gid};
+}
+
 process_result run_process(const std::string &program, const std::vector<std::string> &argv,
                            const process_options &options) {
     int out_pipe[2], err_pipe[2], broken[2];
@@ -75,6 +86,9 @@ process_result run_process(const std::string &program, const std::vector<std::st
     for (const std::string &arg : argv) args.push_back(const_cast<char *>(arg.c_str()));
     args.push_back(nullptr);
 
+    const user_identity user = options.unprivileged ? unprivileged_user() : user_identity{};
+    const bool drop_root = options.unprivileged && geteuid() == 0;
+
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
@@ -86,6 +100,10 @@ process_result run_process(const std::string &program, const std::vector<std::st
         if (dup2(out_pipe[1], 1) < 0) child_fail();
         connect_stderr(options.stderr_to, err_pipe[1], broken[1]);
         for (int fd = 3; fd < 64; ++fd) close(fd);
+        if (drop_root &&
+            (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0)) {
+            child_fail();
+        }
         execv(program.c_str(), args.data());
         child_fail();
     }

@@ -2,6 +2,8 @@
 #ifndef KRELVANE_TESTS_RUN_PROCESS_H
 #define KRELVANE_TESTS_RUN_PROCESS_H
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -17,7 +19,16 @@ enum class error_stream {
 struct process_options {
     std::string directory;  // working directory of the child; empty: the test's own
     error_stream stderr_to = error_stream::pipe;
+    bool unprivileged = false;  // run as unprivileged_user(), so permission checks apply
 };
+
+// Who an unprivileged child runs as: the test's own user, or, when the
+// tests run as root, the user "nobody".
+struct user_identity {
+    uid_t uid;
+    gid_t gid;
+};
+user_identity unprivileged_user();
 
 struct process_result {
     bool exited = false;     // ended through exit, not a signal

@@ -1,7 +1,6 @@
 #include "scratch_dir.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -51,8 +50,4 @@ void make_data_file(const std::string &path) {
 bool exists(const std::string &path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
-}
-
-bool running_as_root() {
-    return geteuid() == 0;
 }

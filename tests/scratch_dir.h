@@ -29,7 +29,4 @@ void make_data_file(const std::string &path);
 // True when something, of any kind, is there under this exact name.
 bool exists(const std::string &path);
 
-// Tests of permission refusals mean nothing to a process that bypasses them.
-bool running_as_root();
-
 #endif
