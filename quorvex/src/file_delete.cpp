@@ -49,6 +49,42 @@ ssize_t read_head(int fd, char *buffer, std::size_t size) {
     return static_cast<ssize_t>(got);
 }
 
+// Checks that the open file `fd`, found as `base` in `dir_fd` and looked up
+// there as `named`, is a data file, and removes that same file.
+qvstatus_t remove_if_data_file(int dir_fd, const char *base, int fd, const struct stat &named) {
+    struct stat opened;
+    if (fstat(fd, &opened) != 0) {
+        return fail("cannot examine the file", errno);
+    }
+    if (!S_ISREG(opened.st_mode) || !same_file(named, opened)) {
+        return fail("the file changed while it was being checked", 0);
+    }
+
+    char head[data_file_signature_size];
+    const ssize_t got = read_head(fd, head, sizeof head);
+    if (got < 0) {
+        return fail("cannot read the file", errno);
+    }
+    if (static_cast<std::size_t>(got) < sizeof head) {
+        return fail("too short to be a data file", 0);
+    }
+    if (std::memcmp(head, data_file_signature, sizeof head) != 0) {
+        return fail("not a data file: the signature does not match", 0);
+    }
+
+    struct stat now;
+    if (fstatat(dir_fd, base, &now, AT_SYMLINK_NOFOLLOW) != 0) {
+        return fail("cannot look up the file", errno);
+    }
+    if (!same_file(now, opened)) {
+        return fail("the file changed while it was being checked", 0);
+    }
+    if (unlinkat(dir_fd, base, 0) != 0) {
+        return fail("cannot remove the file", errno);
+    }
+    return 0;
+}
+
 // Checks, through the directory that holds it, that `base` is a data file and
 // removes that same file. Every check is made on the object itself, by its
 // descriptor, and the name is removed only while it still names that object,
@@ -68,50 +104,9 @@ qvstatus_t delete_in_directory(int dir_fd, const char *base) {
     if (fd < 0) {
         return fail("cannot open the file", errno);
     }
-    struct stat opened;
-    if (fstat(fd, &opened) != 0) {
-        const int err = errno;
-        close(fd);
-        return fail("cannot examine the file", err);
-    }
-    if (!S_ISREG(opened.st_mode) || !same_file(named, opened)) {
-        close(fd);
-        return fail("the file changed while it was being checked", 0);
-    }
-
-    char head[data_file_signature_size];
-    const ssize_t got = read_head(fd, head, sizeof head);
-    if (got < 0) {
-        const int err = errno;
-        close(fd);
-        return fail("cannot read the file", err);
-    }
-    if (static_cast<std::size_t>(got) < sizeof head) {
-        close(fd);
-        return fail("too short to be a data file", 0);
-    }
-    if (std::memcmp(head, data_file_signature, sizeof head) != 0) {
-        close(fd);
-        return fail("not a data file: the signature does not match", 0);
-    }
-
-    struct stat now;
-    if (fstatat(dir_fd, base, &now, AT_SYMLINK_NOFOLLOW) != 0) {
-        const int err = errno;
-        close(fd);
-        return fail("cannot look up the file", err);
-    }
-    if (!same_file(now, opened)) {
-        close(fd);
-        return fail("the file changed while it was being checked", 0);
-    }
-    if (unlinkat(dir_fd, base, 0) != 0) {
-        const int err = errno;
-        close(fd);
-        return fail("cannot remove the file", err);
-    }
+    const qvstatus_t status = remove_if_data_file(dir_fd, base, fd, named);
     close(fd);
-    return 0;
+    return status;
 }
 
 qvstatus_t delete_file(const char *name, qvid_t access_properties) {
