@@ -13,8 +13,8 @@ struct error_record {
     int sys_errno;
 };
 
-// A failing call records one or two entries; later ones past the end are
-// dropped rather than allocated for.
+// A failing call records one entry; any past the end would be dropped
+// rather than allocated for.
 constexpr int stack_capacity = 8;
 
 error_record default_stack[stack_capacity];
