@@ -76,7 +76,7 @@ TEST(Delete, RefusesWhatIsNotADataFileAndLeavesItAsItWas) {
     };
     const std::string signature = data_file_signature;
     const auto data_still_there = [](const scratch_dir &d) {
-        return read_file(d / "data") == data_file_signature + "payload\n";
+        return read_file(d / "data") == data_file_content;
     };
     const auto make_data = [](const scratch_dir &d) { make_data_file(d / "data"); };
 

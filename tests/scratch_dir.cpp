@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 const std::string data_file_signature("QVFDATA\001", 8);
+const std::string data_file_content = data_file_signature + "payload\n";
 
 scratch_dir::scratch_dir() {
     const char *base = std::getenv("TMPDIR");
@@ -44,7 +45,7 @@ std::string read_file(const std::string &path) {
 }
 
 void make_data_file(const std::string &path) {
-    write_file(path, data_file_signature + "payload\n");
+    write_file(path, data_file_content);
 }
 
 bool exists(const std::string &path) {

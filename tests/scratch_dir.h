@@ -21,6 +21,8 @@ private:
 
 // The bytes that start every data file of the bundled library.
 extern const std::string data_file_signature;
+// The whole of each data file that make_data_file writes.
+extern const std::string data_file_content;
 
 void write_file(const std::string &path, const std::string &content);
 std::string read_file(const std::string &path);
