@@ -86,8 +86,8 @@ process_result run_process(const std::string &program, const std::vector<std::st
     for (const std::string &arg : argv) args.push_back(const_cast<char *>(arg.c_str()));
     args.push_back(nullptr);
 
-    const user_identity user = options.unprivileged ? unprivileged_user() : user_identity{};
     const bool drop_root = options.unprivileged && geteuid() == 0;
+    const user_identity user = drop_root ? unprivileged_user() : user_identity{};
 
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
