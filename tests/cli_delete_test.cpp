@@ -130,12 +130,16 @@ TEST(Delete, PermissionRefusalsLeaveTheFile) {
     make_data_file(home + "/unreadable");
     ASSERT_EQ(mkdir((home + "/locked").c_str(), 0755), 0);
     make_data_file(home + "/locked/data");
+    ASSERT_EQ(mkdir((home + "/search-only").c_str(), 0755), 0);
+    make_data_file(home + "/search-only/data");
     const user_identity user = unprivileged_user();
-    for (const char *name : {"", "/unreadable", "/locked", "/locked/data"}) {
+    for (const char *name :
+         {"", "/unreadable", "/locked", "/locked/data", "/search-only", "/search-only/data"}) {
         ASSERT_EQ(chown((home + name).c_str(), user.uid, user.gid), 0) << name;
     }
     ASSERT_EQ(chmod((home + "/unreadable").c_str(), 0), 0);
     ASSERT_EQ(chmod((home + "/locked").c_str(), 0555), 0);
+    ASSERT_EQ(chmod((home + "/search-only").c_str(), 0300), 0);
 
     const process_options as_user{home, error_stream::pipe, true};
     const process_result probe = run_krelvane({}, as_user);
@@ -147,6 +151,11 @@ TEST(Delete, PermissionRefusalsLeaveTheFile) {
     EXPECT_TRUE(exists(home + "/unreadable"));
     expect_run(run_krelvane({"-f", "locked/data"}, as_user), 1, "");
     EXPECT_TRUE(exists(home + "/locked/data"));
+
+    // Removing a name needs write and search permission on its directory,
+    // not read permission, as for rm.
+    expect_run(run_krelvane({"search-only/data"}, as_user), 0, "");
+    EXPECT_FALSE(exists(home + "/search-only/data"));
 
     // The same user can delete a data file in its own directory.
     make_data_file(home + "/mine");

@@ -46,6 +46,12 @@ typedef qvstatus_t (*QVE_auto1_t)(void *client_data);
  * with the data-file signature (the eight bytes "QVFDATA\001") is removed.
  * A symbolic link is never followed in the last component of the name and
  * is never removed.
+ *
+ * What is guaranteed is what the name names when it is checked: the name is
+ * removed only if, at its last look-up, it named the very file that was
+ * opened and found to be a data file. The last look-up and the removal are
+ * two steps, so a name that another process replaces in the instant between
+ * them is removed whatever it then names.
  */
 QV_API qvstatus_t QVFdelete(const char *name, qvid_t access_properties);
 

@@ -14,6 +14,17 @@
 #define PATH_MAX 4096
 #endif
 
+// The directory is only searched and written through, never read, so it is
+// opened for search alone where the system can: a directory with write and
+// search permission but no read permission still has its data files deleted.
+#if defined(O_SEARCH)
+constexpr int directory_access = O_SEARCH;
+#elif defined(O_PATH)
+constexpr int directory_access = O_PATH;
+#else
+constexpr int directory_access = O_RDONLY;
+#endif
+
 namespace {
 
 const char call_name[] = "QVFdelete";
@@ -86,9 +97,12 @@ qvstatus_t remove_if_data_file(int dir_fd, const char *base, int fd, const struc
 }
 
 // Checks, through the directory that holds it, that `base` is a data file and
-// removes that same file. Every check is made on the object itself, by its
-// descriptor, and the name is removed only while it still names that object,
-// so a name swapped for something else meanwhile is refused, not removed.
+// removes it. Every check is made on the object itself, by its descriptor:
+// what is removed is a name that, when last looked up, named that same
+// regular data file. A name swapped for something else before that last
+// look-up is refused. The look-up and the removal are two calls, and no
+// system call removes a name only while it still names a given file, so a
+// name swapped in the instant between them is removed whatever it names.
 qvstatus_t delete_in_directory(int dir_fd, const char *base) {
     struct stat named;
     if (fstatat(dir_fd, base, &named, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -138,7 +152,7 @@ qvstatus_t delete_file(const char *name, qvid_t access_properties) {
     std::memcpy(directory, name, length);
     directory[length] = '\0';
 
-    const int dir_fd = open(directory, O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
+    const int dir_fd = open(directory, directory_access | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
     if (dir_fd < 0) {
         return fail("cannot open the directory", errno);
     }

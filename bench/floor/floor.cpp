@@ -1,0 +1,6 @@
+// Deletes the one file named, and nothing else: the least a delete can cost.
+#include <unistd.h>
+
+int main(int argc, char *argv[]) {
+    return argc == 2 && unlink(argv[1]) == 0 ? 0 : 1;
+}

@@ -1,0 +1,49 @@
+# Chooses the Quorvex data library krelvane links: an installed one, or the
+# stand-in bundled in quorvex/.
+#
+# KRELVANE_SYSTEM_QUORVEX: AUTO (an installed library when one is found),
+# ON (an installed library is required) or OFF (always the stand-in).
+#
+# Sets KRELVANE_BUNDLED_QUORVEX (the stand-in is built here),
+# KRELVANE_QUORVEX_IS_STAND_IN (the library, bundled or installed, is the
+# stand-in, so the tests that make data files can run) and, when bundled,
+# KRELVANE_PRIVATE_LIBDIR, the folder of krelvane's own that the stand-in is
+# installed in. Either way the target Quorvex::quorvex is the library.
+set(KRELVANE_SYSTEM_QUORVEX AUTO CACHE STRING
+    "Use an installed Quorvex data library: AUTO (if found), ON (required) or OFF (bundled stand-in)")
+set_property(CACHE KRELVANE_SYSTEM_QUORVEX PROPERTY STRINGS AUTO ON OFF)
+string(TOUPPER "${KRELVANE_SYSTEM_QUORVEX}" quorvex_choice)
+if(NOT quorvex_choice MATCHES "^(AUTO|ON|OFF)$")
+    message(FATAL_ERROR "KRELVANE_SYSTEM_QUORVEX must be AUTO, ON or OFF, not '${KRELVANE_SYSTEM_QUORVEX}'")
+endif()
+
+if(NOT quorvex_choice STREQUAL "OFF")
+    find_package(Quorvex QUIET)
+endif()
+
+if(Quorvex_FOUND)
+    set(KRELVANE_BUNDLED_QUORVEX OFF)
+    list(GET Quorvex_INCLUDE_DIR 0 quorvex_header_dir)
+    file(STRINGS ${quorvex_header_dir}/quorvex.h stand_in_marker REGEX "^#define QUORVEX_STAND_IN 1")
+    if(stand_in_marker)
+        set(KRELVANE_QUORVEX_IS_STAND_IN ON)
+    else()
+        set(KRELVANE_QUORVEX_IS_STAND_IN OFF)
+    endif()
+    message(STATUS "krelvane: data library: installed, ${Quorvex_LIBRARY} (found by ${Quorvex_FOUND_BY})")
+elseif(quorvex_choice STREQUAL "ON")
+    message(FATAL_ERROR
+        "KRELVANE_SYSTEM_QUORVEX is ON, but no installed Quorvex data library was found. "
+        "Point CMAKE_PREFIX_PATH (or Quorvex_ROOT, or PKG_CONFIG_PATH) at the prefix it is installed under, "
+        "or set KRELVANE_SYSTEM_QUORVEX to AUTO or OFF to build the bundled stand-in.")
+else()
+    set(KRELVANE_BUNDLED_QUORVEX ON)
+    set(KRELVANE_QUORVEX_IS_STAND_IN ON)
+    # Installed with krelvane, the stand-in goes where only krelvane looks,
+    # so that it can never be taken for a real data library.
+    set(KRELVANE_PRIVATE_LIBDIR ${CMAKE_INSTALL_LIBDIR}/krelvane)
+    set(QUORVEX_PRIVATE_INSTALL_DIR ${KRELVANE_PRIVATE_LIBDIR})
+    add_subdirectory(quorvex)
+    message(STATUS "krelvane: data library: bundled stand-in, built from ${PROJECT_SOURCE_DIR}/quorvex, "
+                   "installed privately in ${KRELVANE_PRIVATE_LIBDIR}")
+endif()
