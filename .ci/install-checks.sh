@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: BSD-2-Clause
+# Copyright (c) 2026 The krelvane authors
 # What krelvane puts on a system when it is installed, checked with the
 # packager's tools: loader paths (readelf), hardening (hardening-check),
 # reproducibility, large files and the pkg-config file. Sourced by .ci/run,

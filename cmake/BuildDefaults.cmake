@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: BSD-2-Clause
+# Copyright (c) 2026 The krelvane authors
 # Defaults every build of this tree shares, the stand-in's own included:
 # out-of-tree builds, a Release build unless another type is asked for,
 # C++17 without extensions, and the GNU install folders.

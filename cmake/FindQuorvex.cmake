@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: BSD-2-Clause
+# Copyright (c) 2026 The krelvane authors
 # Finds an installed Quorvex data library, in this order:
 #
 #  1. the installation's own CMake package, when it ships one;

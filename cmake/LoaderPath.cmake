@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: BSD-2-Clause
+# Copyright (c) 2026 The krelvane authors
 # Where krelvane's loader finds the data library, built and installed.
 #
 # The build tree has the layout of an installed tree (bin/, and the bundled

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: BSD-2-Clause
+# Copyright (c) 2026 The krelvane authors
 # Compile and link flags for the program and the stand-in library:
 #
 #  - lean: no exceptions, no RTTI and no library linked that nothing uses, so

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: BSD-2-Clause
+# Copyright (c) 2026 The krelvane authors
 # Chooses the Quorvex data library krelvane links: an installed one, or the
 # stand-in bundled in quorvex/.
 #
@@ -6,9 +8,9 @@
 #
 # Sets KRELVANE_BUNDLED_QUORVEX (the stand-in is built here),
 # KRELVANE_QUORVEX_IS_STAND_IN (the library, bundled or installed, is the
-# stand-in, so the tests that make data files can run) and, when bundled,
-# KRELVANE_PRIVATE_LIBDIR, the folder of krelvane's own that the stand-in is
-# installed in. Either way the target Quorvex::quorvex is the library.
+# stand-in, so the tests that make data files can run). A bundled stand-in is
+# installed in KRELVANE_PRIVATE_LIBDIR. Either way the target
+# Quorvex::quorvex is the library.
 set(KRELVANE_SYSTEM_QUORVEX AUTO CACHE STRING
     "Use an installed Quorvex data library: AUTO (if found), ON (required) or OFF (bundled stand-in)")
 set_property(CACHE KRELVANE_SYSTEM_QUORVEX PROPERTY STRINGS AUTO ON OFF)
@@ -39,9 +41,6 @@ elseif(quorvex_choice STREQUAL "ON")
 else()
     set(KRELVANE_BUNDLED_QUORVEX ON)
     set(KRELVANE_QUORVEX_IS_STAND_IN ON)
-    # Installed with krelvane, the stand-in goes where only krelvane looks,
-    # so that it can never be taken for a real data library.
-    set(KRELVANE_PRIVATE_LIBDIR ${CMAKE_INSTALL_LIBDIR}/krelvane)
     set(QUORVEX_PRIVATE_INSTALL_DIR ${KRELVANE_PRIVATE_LIBDIR})
     add_subdirectory(quorvex)
     message(STATUS "krelvane: data library: bundled stand-in, built from ${PROJECT_SOURCE_DIR}/quorvex, "

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: BSD-2-Clause
+// Copyright (c) 2026 The krelvane authors
 // Keeps the data library's automatic error report quiet around one call.
 #ifndef KRELVANE_ERROR_REPORT_BRACKET_H
 #define KRELVANE_ERROR_REPORT_BRACKET_H

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: BSD-2-Clause
+// Copyright (c) 2026 The krelvane authors
 // krelvane: deletes one Quorvex data file through the data library.
 #include <csignal>
 #include <cstdio>

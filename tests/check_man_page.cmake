@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: BSD-2-Clause
+# Copyright (c) 2026 The krelvane authors
 # Checks that the manual page PAGE renders with GROFF without a warning and
 # that its synopsis reads exactly as the program's usage line.
 execute_process(COMMAND ${GROFF} -man -ww -z ${PAGE}

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: BSD-2-Clause
+// Copyright (c) 2026 The krelvane authors
 // The command line, the messages and the exit status, as a user meets them.
 // Nothing here needs a data file, so these run against any data library.
 #include <unistd.h>

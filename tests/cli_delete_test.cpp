@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: BSD-2-Clause
+// Copyright (c) 2026 The krelvane authors
 // What krelvane deletes and what it leaves, with data files of the bundled
 // library. Every run must also show nothing of the library's own report.
 #include <sys/stat.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: BSD-2-Clause
+// Copyright (c) 2026 The krelvane authors
 // The error-report bracket against the bundled library: silent inside,
 // and exactly the handler that was there before once it closes.
 #include "error_report_bracket.h"

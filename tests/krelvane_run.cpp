@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: BSD-2-Clause
+// Copyright (c) 2026 The krelvane authors
 #include "krelvane_run.h"
 
 const std::string usage_line = "usage: krelvane [-f] <filename>\n";

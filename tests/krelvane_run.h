@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: BSD-2-Clause
+// Copyright (c) 2026 The krelvane authors
 // Runs the built krelvane and describes what a run is expected to show.
 #ifndef KRELVANE_TESTS_KRELVANE_RUN_H
 #define KRELVANE_TESTS_KRELVANE_RUN_H

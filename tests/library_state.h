@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: BSD-2-Clause
+// Copyright (c) 2026 The krelvane authors
 // In-process helpers for tests that call the data library directly.
 #ifndef KRELVANE_TESTS_LIBRARY_STATE_H
 #define KRELVANE_TESTS_LIBRARY_STATE_H

@@ -1,4 +1,9 @@
+// SPDX-License-Identifier: BSD-2-Clause
+// Copyright (c) 2026 The krelvane authors
 // The bundled data library, where krelvane relies on it.
+#include <cerrno>
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "library_state.h"
@@ -33,7 +38,7 @@ TEST_F(DataLibrary, AFailureIsRecordedWithTheSystemsReason) {
     EXPECT_LT(QVFdelete((dir / "missing").c_str(), QVP_DEFAULT), 0);
     const std::string report = printed_default_stack();
     EXPECT_NE(report.find("QVFdelete"), std::string::npos) << report;
-    EXPECT_NE(report.find("No such file or directory"), std::string::npos) << report;
+    EXPECT_NE(report.find(std::strerror(ENOENT)), std::string::npos) << report;
 
     make_data_file(dir / "data");
     EXPECT_GE(QVFdelete((dir / "data").c_str(), QVP_DEFAULT), 0);

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: BSD-2-Clause
+// Copyright (c) 2026 The krelvane authors
 #include "run_process.h"
 
 #include <fcntl.h>
@@ -14,6 +16,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "scratch_dir.h"
+
 namespace {
 
 constexpr int timeout_ms = 10000;
@@ -23,7 +27,9 @@ constexpr int timeout_ms = 10000;
 }
 
 // Connects descriptor 2 of the child as asked; runs between fork and exec.
-void connect_stderr(error_stream mode, int pipe_write_end, int broken_write_end) {
+// `file_template` is a writable mkstemp pattern for the size-limited file.
+void connect_stderr(error_stream mode, int pipe_write_end, int broken_write_end,
+                    char *file_template) {
     switch (mode) {
         case error_stream::pipe:
             if (dup2(pipe_write_end, 2) < 0) child_fail();
@@ -40,10 +46,9 @@ void connect_stderr(error_stream mode, int pipe_write_end, int broken_write_end)
             break;
         }
         case error_stream::size_limited: {
-            char name[] = "/tmp/krelvane-test-fsize-XXXXXX";
-            const int fd = mkstemp(name);
+            const int fd = mkstemp(file_template);
             if (fd < 0 || dup2(fd, 2) < 0) child_fail();
-            unlink(name);
+            unlink(file_template);
             const struct rlimit zero = {0, 0};
             if (setrlimit(RLIMIT_FSIZE, &zero) != 0) child_fail();
             break;
@@ -89,6 +94,8 @@ process_result run_process(const std::string &program, const std::vector<std::st
     const bool drop_root = options.unprivileged && geteuid() == 0;
     const user_identity user = drop_root ? unprivileged_user() : user_identity{};
 
+    std::string file_template = temp_folder() + "/krelvane-test-fsize-XXXXXX";
+
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
@@ -98,7 +105,7 @@ process_result run_process(const std::string &program, const std::vector<std::st
         signal(SIGXFSZ, SIG_DFL);
         if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) child_fail();
         if (dup2(out_pipe[1], 1) < 0) child_fail();
-        connect_stderr(options.stderr_to, err_pipe[1], broken[1]);
+        connect_stderr(options.stderr_to, err_pipe[1], broken[1], file_template.data());
         for (int fd = 3; fd < 64; ++fd) close(fd);
         if (drop_root &&
             (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0)) {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: BSD-2-Clause
+// Copyright (c) 2026 The krelvane authors
 // Runs a program as a separate process and collects what it did.
 #ifndef KRELVANE_TESTS_RUN_PROCESS_H
 #define KRELVANE_TESTS_RUN_PROCESS_H

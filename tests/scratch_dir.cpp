@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: BSD-2-Clause
+// Copyright (c) 2026 The krelvane authors
 #include "scratch_dir.h"
 
 #include <sys/stat.h>
@@ -11,10 +13,13 @@
 const std::string data_file_signature("QVFDATA\001", 8);
 const std::string data_file_content = data_file_signature + "payload\n";
 
-scratch_dir::scratch_dir() {
+std::string temp_folder() {
     const char *base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/krelvane-test-XXXXXX";
+    return base != nullptr && *base != '\0' ? base : "/tmp";
+}
+
+scratch_dir::scratch_dir() {
+    std::string pattern = temp_folder() + "/krelvane-test-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
 }

@@ -1,9 +1,14 @@
+// SPDX-License-Identifier: BSD-2-Clause
+// Copyright (c) 2026 The krelvane authors
 // A fresh directory for one test, removed with everything in it afterwards,
 // and the kinds of file the tests put in it.
 #ifndef KRELVANE_TESTS_SCRATCH_DIR_H
 #define KRELVANE_TESTS_SCRATCH_DIR_H
 
 #include <string>
+
+// The folder for temporary files: TMPDIR, or /tmp when it is unset or empty.
+std::string temp_folder();
 
 class scratch_dir {
 public:

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: BSD-2-Clause
+# Copyright (c) 2026 The krelvane authors
 # How the stand-in is installed.
 #
 # On its own it installs as a library: the shared library (component

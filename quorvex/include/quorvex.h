@@ -1,3 +1,5 @@
+/* SPDX-License-Identifier: BSD-2-Clause */
+/* Copyright (c) 2026 The krelvane authors */
 /*
  * Quorvex data library: the calls that krelvane uses.
  *

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: BSD-2-Clause
+// Copyright (c) 2026 The krelvane authors
 // What makes a file a Quorvex data file.
 #ifndef QUORVEX_DATA_FILE_FORMAT_H
 #define QUORVEX_DATA_FILE_FORMAT_H

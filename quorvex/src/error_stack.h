@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: BSD-2-Clause
+// Copyright (c) 2026 The krelvane authors
 // The default error stack, shared by the library's own calls.
 #ifndef QUORVEX_ERROR_STACK_H
 #define QUORVEX_ERROR_STACK_H

@@ -1,0 +1,50 @@
+# SPDX-License-Identifier: BSD-2-Clause
+# Copyright (c) 2026 The krelvane authors
+# Run by CPack on the staged tree, before it is packed. For a Debian package:
+# gzips the manual pages (gzip -9n, no name or time inside), and puts the
+# licence in the place and form Debian expects, /usr/share/doc/<package>/
+# copyright, beside a changelog.gz. Other generators get the tree unchanged.
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+    return()
+endif()
+
+find_program(GZIP gzip REQUIRED)
+file(GLOB_RECURSE pages "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/${CPACK_KRELVANE_MANDIR}/man*/*.[1-9]")
+foreach(page IN LISTS pages)
+    execute_process(COMMAND ${GZIP} -9nf "${page}" RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "cannot gzip ${page}")
+    endif()
+endforeach()
+
+file(GLOB_RECURSE licences "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/${CPACK_KRELVANE_DOCDIR}/LICENSE")
+foreach(licence IN LISTS licences)
+    get_filename_component(docdir "${licence}" DIRECTORY)
+
+    # The machine-readable copyright format, with the licence text as its body.
+    file(READ "${licence}" text)
+    string(REGEX MATCH "Copyright \\(c\\) ([^\n]*)" holder "${text}")
+    set(holder "${CMAKE_MATCH_1}")
+    string(REGEX REPLACE "^BSD 2-Clause License\n\n[^\n]*\n\n" "" text "${text}")
+    string(REGEX REPLACE "\n+$" "" text "${text}")
+    string(REGEX REPLACE "\n\n" "\n.\n" text "${text}")
+    string(REGEX REPLACE "\n" "\n " text "${text}")
+    file(WRITE "${docdir}/copyright"
+        "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+        "Upstream-Name: ${CPACK_PACKAGE_NAME}\n"
+        "Upstream-Contact: ${CPACK_PACKAGE_CONTACT}\n"
+        "\n"
+        "Files: *\n"
+        "Copyright: ${holder}\n"
+        "License: BSD-2-Clause\n"
+        " ${text}\n")
+    file(REMOVE "${licence}")
+
+    # SOURCE_DATE_EPOCH, when set, dates the entry, so the package is reproducible.
+    string(TIMESTAMP date "%a, %d %b %Y %H:%M:%S +0000" UTC)
+    file(WRITE "${docdir}/changelog"
+        "${CPACK_PACKAGE_NAME} (${CPACK_PACKAGE_VERSION}) unstable; urgency=medium\n\n"
+        "  * Release ${CPACK_PACKAGE_VERSION}.\n\n"
+        " -- ${CPACK_PACKAGE_CONTACT}  ${date}\n")
+    execute_process(COMMAND ${GZIP} -9nf "${docdir}/changelog")
+endforeach()

@@ -1,0 +1,63 @@
+# SPDX-License-Identifier: BSD-2-Clause
+# Copyright (c) 2026 The krelvane authors
+# Binary packages with CPack, from a Release build:
+#
+#   cpack -G TGZ     a tarball of the installed tree
+#   cpack -G DEB     a Debian package: dependencies from dpkg-shlibdeps,
+#                    stripped binaries, the manual page gzipped, and
+#                    /usr/share/doc/krelvane/copyright and changelog.gz
+#
+# and the source tarball of exactly the tracked files, from git:
+#
+#   cmake --build <build> --target dist
+#
+# KRELVANE_PACKAGE_MAINTAINER names whoever builds the packages.
+
+set(KRELVANE_PACKAGE_MAINTAINER "The krelvane authors <krelvane-authors@users.noreply.invalid>"
+    CACHE STRING "Maintainer of the binary packages, as \"Name <address>\"")
+
+set(CPACK_PACKAGE_NAME krelvane)
+set(CPACK_PACKAGE_VENDOR "The krelvane authors")
+set(CPACK_PACKAGE_CONTACT "${KRELVANE_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "delete one Quorvex data file")
+set(CPACK_PACKAGE_DESCRIPTION [[
+krelvane deletes one Quorvex data file through the Quorvex data library's
+own delete call, with the library's default access properties. It keeps the
+library's automatic error report quiet around that call, prints at most one
+line on standard error (nothing with -f), and exits 0 when the storage was
+deleted and 1 otherwise.]])
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_GENERATOR TGZ)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# A bundled stand-in is found through krelvane's RUNPATH inside the package.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+# Turns the staged tree into what a Debian package must hold.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageStaging.cmake)
+set(CPACK_KRELVANE_DOCDIR ${CMAKE_INSTALL_DOCDIR})
+set(CPACK_KRELVANE_MANDIR ${CMAKE_INSTALL_MANDIR})
+
+include(CPack)
+cpack_add_component(Runtime DISPLAY_NAME "krelvane"
+    DESCRIPTION "The program, its manual page, its licence and a bundled stand-in's runtime file")
+
+# The source tarball: exactly what git tracks at HEAD, with its dates.
+find_package(Git QUIET)
+set(dist_name ${PROJECT_NAME}-${PROJECT_VERSION})
+if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
+    add_custom_target(dist
+        COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} archive --format=tar.gz
+                --prefix=${dist_name}/ -o ${PROJECT_BINARY_DIR}/${dist_name}.tar.gz HEAD
+        COMMENT "Writing ${dist_name}.tar.gz from the tracked files at HEAD"
+        VERBATIM)
+else()
+    add_custom_target(dist
+        COMMAND ${CMAKE_COMMAND} -E echo "dist needs git and a git checkout of krelvane"
+        COMMAND ${CMAKE_COMMAND} -E false)
+endif()
