@@ -25,16 +25,16 @@ endif()
 # The folders this system's loader searches without being told.
 function(loader_probe_default_dirs out)
     set(dirs ${CMAKE_PLATFORM_IMPLICIT_LINK_DIRECTORIES})
-    find_program(LOADER_LDCONFIG ldconfig PATHS /sbin /usr/sbin NO_CACHE)
-    if(LOADER_LDCONFIG AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
-        # glibc: each folder it would cache, as "<folder>: (from ...)".
-        execute_process(COMMAND ${LOADER_LDCONFIG} -v -N -X
-            OUTPUT_VARIABLE listing ERROR_QUIET RESULT_VARIABLE status)
+    find_program(KRELVANE_LDCONFIG ldconfig PATHS /sbin /usr/sbin)
+    mark_as_advanced(KRELVANE_LDCONFIG)
+    if(KRELVANE_LDCONFIG AND CMAKE_SYSTEM_NAME STREQUAL "Linux")
+        # glibc: each folder it would cache, as "<folder>: (from ...)"; its
+        # loader finds a library in one of them once ldconfig has run.
+        execute_process(COMMAND ${KRELVANE_LDCONFIG} -v -N -X OUTPUT_VARIABLE listing ERROR_QUIET)
         string(REGEX MATCHALL "(^|\n)/[^\n:]*:" found "${listing}")
-    elseif(LOADER_LDCONFIG)
+    elseif(KRELVANE_LDCONFIG)
         # The BSDs: "search directories: /lib:/usr/lib:...".
-        execute_process(COMMAND ${LOADER_LDCONFIG} -r
-            OUTPUT_VARIABLE listing ERROR_QUIET RESULT_VARIABLE status)
+        execute_process(COMMAND ${KRELVANE_LDCONFIG} -r OUTPUT_VARIABLE listing ERROR_QUIET)
         string(REGEX MATCH "search directories: ([^\n]*)" found "${listing}")
         string(REPLACE ":" ";" found "${CMAKE_MATCH_1}")
     endif()
