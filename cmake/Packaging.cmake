@@ -43,6 +43,11 @@ set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageStaging.cmake)
 set(CPACK_KRELVANE_DOCDIR ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_KRELVANE_MANDIR ${CMAKE_INSTALL_MANDIR})
 
+# cpack's own source package, for whoever asks for one, leaves out .git and
+# the build folders; the dist target below makes the released source tarball.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/[.]git/" "/build[^/]*/")
+
 include(CPack)
 cpack_add_component(Runtime DISPLAY_NAME "krelvane"
     DESCRIPTION "The program, its manual page, its licence and a bundled stand-in's runtime file")

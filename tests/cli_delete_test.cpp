@@ -88,19 +88,20 @@ TEST(Delete, RefusesWhatIsNotADataFileAndLeavesItAsItWas) {
         named(file_with(signature.substr(0, 7)), "a file one byte short of the signature"),
         named(file_with("QVFDATA\002 version two"), "a wrong last signature byte"),
         named(file_with("xQVFDATA\001"), "the signature not at the start"),
-        {"a directory", "dir", [](const scratch_dir &d) { mkdir((d / "dir").c_str(), 0755); },
+        {"a directory", "dir",
+         [](const scratch_dir &d) { ASSERT_EQ(mkdir((d / "dir").c_str(), 0755), 0); },
          [](const scratch_dir &d) { return is_directory(d / "dir"); }},
         {"a symbolic link to a data file", "link",
          [](const scratch_dir &d) {
              make_data_file(d / "data");
-             symlink("data", (d / "link").c_str());
+             ASSERT_EQ(symlink("data", (d / "link").c_str()), 0);
          },
          [&](const scratch_dir &d) { return is_symlink(d / "link") && data_still_there(d); }},
         {"a dangling symbolic link", "link",
-         [](const scratch_dir &d) { symlink("nowhere", (d / "link").c_str()); },
+         [](const scratch_dir &d) { ASSERT_EQ(symlink("nowhere", (d / "link").c_str()), 0); },
          [](const scratch_dir &d) { return is_symlink(d / "link"); }},
         {"a FIFO, which must not make it wait", "fifo",
-         [](const scratch_dir &d) { mkfifo((d / "fifo").c_str(), 0644); },
+         [](const scratch_dir &d) { ASSERT_EQ(mkfifo((d / "fifo").c_str(), 0644), 0); },
          [](const scratch_dir &d) { return exists(d / "fifo"); }},
         {"a data file named with a trailing slash", "data/", make_data, data_still_there},
         {"a name under a data file", "data/x", make_data, data_still_there},
