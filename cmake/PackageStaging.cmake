@@ -9,12 +9,16 @@ if(NOT CPACK_GENERATOR STREQUAL "DEB")
 endif()
 
 find_program(GZIP gzip REQUIRED)
+function(gzip_in_place file)
+    execute_process(COMMAND ${GZIP} -9nf "${file}" RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "cannot gzip ${file}")
+    endif()
+endfunction()
+
 file(GLOB_RECURSE pages "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/${CPACK_KRELVANE_MANDIR}/man*/*.[1-9]")
 foreach(page IN LISTS pages)
-    execute_process(COMMAND ${GZIP} -9nf "${page}" RESULT_VARIABLE status)
-    if(NOT status EQUAL 0)
-        message(FATAL_ERROR "cannot gzip ${page}")
-    endif()
+    gzip_in_place("${page}")
 endforeach()
 
 file(GLOB_RECURSE licences "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/${CPACK_KRELVANE_DOCDIR}/LICENSE")
@@ -46,5 +50,5 @@ foreach(licence IN LISTS licences)
         "${CPACK_PACKAGE_NAME} (${CPACK_PACKAGE_VERSION}) unstable; urgency=medium\n\n"
         "  * Release ${CPACK_PACKAGE_VERSION}.\n\n"
         " -- ${CPACK_PACKAGE_CONTACT}  ${date}\n")
-    execute_process(COMMAND ${GZIP} -9nf "${docdir}/changelog")
+    gzip_in_place("${docdir}/changelog")
 endforeach()
