@@ -42,6 +42,7 @@ expect_no_runpath() {
 
 # The build tree's binaries: nothing padded, nothing absolute from the build.
 build_tree_loader_paths() {
+    built build
     no_empty_runpath_element build &&
         expect_runpath build/bin/krelvane '$ORIGIN/../lib/krelvane' &&
         [ -f build/lib/krelvane/libquorvex.so.1 ]
@@ -52,6 +53,7 @@ build_tree_loader_paths() {
 # the prefix can be moved.
 bundled_install() {
     local prefix=$scratch/krelvane-prefix stray
+    built build
     cmake --install build --prefix "$prefix" >/dev/null &&
         no_empty_runpath_element "$prefix" &&
         expect_runpath "$prefix/bin/krelvane" '$ORIGIN/../lib/krelvane' || return 1
@@ -146,6 +148,7 @@ reproducible() {
 # ("unknown"), the same fact is read with readelf.
 hardening() {
     local prefix=$scratch/hardening-prefix binary report
+    built build
     cmake --install build --prefix "$prefix" >/dev/null || return 1
     for binary in "$prefix/bin/krelvane" "$prefix"/lib/krelvane/libquorvex.so.*.*; do
         report=$(hardening-check --nobindnow --nocfprotection "$binary")

@@ -6,14 +6,18 @@
 
 package_dir=build-ci/package
 
-# A Release build for /usr, packaged as a .deb and a tarball.
-make_packages() {
-    cmake -S . -B "$package_dir" -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null &&
-        cmake --build "$package_dir" --parallel >/dev/null &&
+# A Release build for /usr, as the README's package recipe makes it.
+package_build() { built "$package_dir" -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr; }
+
+# That build packaged as a .deb and a tarball, once in a run.
+packages() {
+    package_build
+    if ! ls "$package_dir"/krelvane_*.deb >/dev/null 2>&1; then
         (cd "$package_dir" && cpack -G DEB && cpack -G TGZ) | grep -F "generated"
+    fi
 }
 
-the_deb() { echo "$package_dir"/krelvane_*.deb; }
+the_deb() { packages >/dev/null && echo "$package_dir"/krelvane_*.deb; }
 
 # No error-level tag; each warning left is listed in the README with its reason.
 lintian_clean() {
@@ -62,6 +66,7 @@ deb_runs() {
 # The binary tarball holds a working tree.
 tarball_runs() {
     local root=$scratch/tgz
+    packages >/dev/null
     mkdir -p "$root" && tar -xzf "$package_dir"/krelvane-*.tar.gz -C "$root" &&
         deletes_sample "$(echo "$root"/krelvane-*/bin/krelvane)"
 }
@@ -70,6 +75,7 @@ tarball_runs() {
 # commands work in it, unpacked in an empty folder.
 source_tarball() {
     local tarball root=$scratch/source
+    package_build
     cmake --build "$package_dir" --target dist >/dev/null || return 1
     tarball=$(echo "$package_dir"/krelvane-*.tar.gz | tr ' ' '\n' | grep -v Linux)
     diff <(tar -tzf "$tarball" | grep -v '/$' | sed 's|^[^/]*/||' | sort) <(git ls-files | sort) || return 1
@@ -80,6 +86,7 @@ source_tarball() {
 # Installing into an empty DESTDIR and then uninstalling leaves it empty.
 uninstall_leaves_nothing() {
     local destdir=$scratch/uninstall-root left
+    package_build
     mkdir -p "$destdir" &&
         DESTDIR=$destdir cmake --install "$package_dir" >/dev/null &&
         [ -x "$destdir/usr/bin/krelvane" ] &&
