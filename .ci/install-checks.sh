@@ -63,9 +63,9 @@ bundled_install() {
     [ -f "$prefix/lib/krelvane/libquorvex.so.1.0.0" ] && [ -L "$prefix/lib/krelvane/libquorvex.so.1" ] &&
         [ -f "$prefix/share/man/man1/krelvane.1" ] &&
         man -l "$prefix/share/man/man1/krelvane.1" >/dev/null &&
-        deletes_sample "$prefix/bin/krelvane" &&
+        .ci/deletes-sample "$prefix/bin/krelvane" &&
         mv "$prefix" "$scratch/moved" &&
-        deletes_sample "$scratch/moved/bin/krelvane"
+        .ci/deletes-sample "$scratch/moved/bin/krelvane"
 }
 
 # The stand-in installed on its own into a prefix the loader does not search,
@@ -86,7 +86,7 @@ installed_library() {
         no_empty_runpath_element build-ci/system "$scratch/system-krelvane" &&
         expect_runpath build-ci/system/bin/krelvane "$prefix/lib" &&
         expect_runpath "$scratch/system-krelvane/bin/krelvane" "$prefix/lib" &&
-        deletes_sample "$scratch/system-krelvane/bin/krelvane" &&
+        .ci/deletes-sample "$scratch/system-krelvane/bin/krelvane" &&
         found_without_its_cmake_package "$prefix"
 }
 
@@ -98,7 +98,7 @@ found_without_its_cmake_package() {
         -DKRELVANE_SYSTEM_QUORVEX=ON -DBUILD_TESTING=OFF |
         grep -F "data library: installed, $bare/lib/libquorvex.so (found by its header and library file, hinted by pkg-config)" &&
         cmake --build build-ci/pkg-config --parallel >/dev/null &&
-        deletes_sample build-ci/pkg-config/bin/krelvane || return 1
+        .ci/deletes-sample build-ci/pkg-config/bin/krelvane || return 1
     # Its header and library file alone, under Quorvex_ROOT.
     rm -rf "$bare/lib/pkgconfig" &&
         cmake -S . -B build-ci/bare -DKRELVANE_SYSTEM_QUORVEX=ON -DQuorvex_ROOT="$bare" |
@@ -116,6 +116,21 @@ default_prefix_library() {
         [ ! -e /usr/local/lib/libquorvex.so.1 ] && ! ls /usr/lib/*/libquorvex* >/dev/null 2>&1
 }
 
+# A library folder with ':' in it would make two RUNPATH elements, the
+# second relative to the working directory: configuration refuses it.
+odd_library_folder() {
+    local prefix="$scratch/odd:lib" log=$scratch/odd.log
+    cmake -S quorvex -B build-ci/odd-quorvex -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
+    cmake --build build-ci/odd-quorvex --parallel >/dev/null
+    cmake --install build-ci/odd-quorvex >/dev/null
+    if cmake -S . -B build-ci/odd -DKRELVANE_SYSTEM_QUORVEX=ON -DQuorvex_ROOT="$prefix" \
+        -DBUILD_TESTING=OFF >"$log" 2>&1; then
+        echo "configuration accepted the library in $prefix/lib"
+        return 1
+    fi
+    log_says "$log" "cannot be written as one RUNPATH element"
+}
+
 # ON with nothing installed stops configuration with one clear message.
 required_library_missing() {
     local log=$scratch/missing.log
@@ -124,23 +139,36 @@ required_library_missing() {
         grep -q "KRELVANE_SYSTEM_QUORVEX is ON" "$log" && grep -q "CMAKE_PREFIX_PATH" "$log"
 }
 
-# Two clean builds of the same sources in folders with different absolute
-# paths install byte-identical trees.
+# Two clean builds of the committed sources, one from a clone and one from
+# the source tarball, in folders with different absolute paths and with no
+# SOURCE_DATE_EPOCH given: byte-identical installs, relocatable or not, and
+# byte-identical .deb packages.
 reproducible() {
-    local one=$scratch/repro/one/krelvane two=$scratch/repro/a-longer-second-folder/src/krelvane tree
+    local one=$scratch/repro/one/krelvane two=$scratch/repro/a-longer-second-folder/src/krelvane tree mode
+    git clone -q . "$one"
+    mkdir -p "$two"
+    git archive HEAD | tar -xf - -C "$two"
     for tree in "$one" "$two"; do
-        mkdir -p "$tree" && git ls-files -z --cached --others --exclude-standard | xargs -0 tar -cf - | tar -xf - -C "$tree" &&
-            (cd "$tree" && SOURCE_DATE_EPOCH=$(git -C "$OLDPWD" log -1 --format=%ct) &&
-                export SOURCE_DATE_EPOCH &&
-                cmake -S . -B build -DBUILD_TESTING=OFF >/dev/null &&
-                cmake --build build --parallel >/dev/null &&
-                DESTDIR="$tree/image" cmake --install build --prefix /usr/local >/dev/null) || return 1
+        for mode in ON OFF; do
+            (cd "$tree" && env -u SOURCE_DATE_EPOCH cmake -S . -B "build-$mode" -DBUILD_TESTING=OFF \
+                -DCMAKE_INSTALL_PREFIX=/usr -DKRELVANE_RELOCATABLE=$mode >/dev/null &&
+                cmake --build "build-$mode" --parallel >/dev/null &&
+                DESTDIR="$tree/image-$mode" cmake --install "build-$mode" >/dev/null)
+        done
+        (cd "$tree/build-OFF" && env -u SOURCE_DATE_EPOCH cpack -G DEB >/dev/null)
     done
-    if ! diff -r --no-dereference "$one/image" "$two/image"; then
-        command -v diffoscope >/dev/null && diffoscope "$one/image" "$two/image"
+    for mode in ON OFF; do
+        if ! diff -r --no-dereference "$one/image-$mode" "$two/image-$mode"; then
+            diffoscope "$one/image-$mode" "$two/image-$mode" || true
+            return 1
+        fi
+        echo "identical installs, KRELVANE_RELOCATABLE=$mode: $(cd "$one/image-$mode" && find . -type f | sort | tr '\n' ' ')"
+    done
+    if ! cmp "$one"/build-OFF/krelvane_*.deb "$two"/build-OFF/krelvane_*.deb; then
+        diffoscope "$one"/build-OFF/krelvane_*.deb "$two"/build-OFF/krelvane_*.deb || true
         return 1
     fi
-    echo "identical: $(cd "$one/image" && find . -type f | sort | tr '\n' ' ')"
+    echo "identical packages: $(basename "$one"/build-OFF/krelvane_*.deb)"
 }
 
 # hardening-check on the installed program and library: PIE, stack

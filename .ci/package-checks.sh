@@ -6,15 +6,27 @@
 
 package_dir=build-ci/package
 
-# A Release build for /usr, as the README's package recipe makes it.
-package_build() { built "$package_dir" -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr; }
-
-# That build packaged as a .deb and a tarball, once in a run.
+# The .deb: a Release build for /usr that finds its stand-in by an
+# absolute folder, as the package recipe in PACKAGING.md makes it.
+package_build() {
+    built "$package_dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DKRELVANE_RELOCATABLE=OFF \
+        -DBUILD_TESTING=OFF
+}
 packages() {
     package_build
     if ! ls "$package_dir"/krelvane_*.deb >/dev/null 2>&1; then
-        (cd "$package_dir" && cpack -G DEB && cpack -G TGZ) | grep -F "generated"
+        (cd "$package_dir" && cpack -G DEB) | grep -F "generated"
     fi
+}
+
+# The binary tarball: a relocatable Release build, unpacked anywhere.
+tarball_dir=build-ci/tarball
+the_tarball() {
+    built "$tarball_dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+    if ! ls "$tarball_dir"/krelvane-*.tar.gz >/dev/null 2>&1; then
+        (cd "$tarball_dir" && cpack -G TGZ) | grep -F "generated" >&2
+    fi
+    echo "$tarball_dir"/krelvane-*.tar.gz
 }
 
 the_deb() { packages >/dev/null && echo "$package_dir"/krelvane_*.deb; }
@@ -49,26 +61,22 @@ deb_contents() {
     done
 }
 
-# The krelvane unpacked from the .deb deletes a data file and refuses a text
-# file with the exact failure line.
+# The .deb's krelvane, where the package puts it: it deletes, refuses, and
+# starts with no /proc too (.ci/deb-runs-check).
 deb_runs() {
-    local root=$scratch/deb-run err status
-    dpkg-deb -x "$(the_deb)" "$root" || return 1
-    deletes_sample "$root/usr/bin/krelvane" || return 1
-    echo "not data" >"$scratch/text.txt"
-    status=0
-    err=$(env -u LD_LIBRARY_PATH "$root/usr/bin/krelvane" "$scratch/text.txt" 2>&1 >"$scratch/out") || status=$?
-    [ "$status" = 1 ] && [ "$err" = "Unable to delete storage at: $scratch/text.txt" ] &&
-        [ ! -s "$scratch/out" ] && [ -f "$scratch/text.txt" ] ||
-        { echo "refusal gave status $status and: $err"; return 1; }
+    local relocatable=$scratch/relocatable
+    built build
+    cmake --install build --prefix "$relocatable" >/dev/null
+    unshare -m bash .ci/deb-runs-check "$scratch/deb-runs" "$(the_deb)" "$relocatable/bin/krelvane"
 }
 
 # The binary tarball holds a working tree.
 tarball_runs() {
-    local root=$scratch/tgz
-    packages >/dev/null
-    mkdir -p "$root" && tar -xzf "$package_dir"/krelvane-*.tar.gz -C "$root" &&
-        deletes_sample "$(echo "$root"/krelvane-*/bin/krelvane)"
+    local root=$scratch/tgz tarball
+    tarball=$(the_tarball)
+    mkdir -p "$root"
+    tar -xzf "$tarball" -C "$root"
+    .ci/deletes-sample "$(echo "$root"/krelvane-*/bin/krelvane)"
 }
 
 # The source tarball holds exactly the tracked files, and the README's two
@@ -77,7 +85,7 @@ source_tarball() {
     local tarball root=$scratch/source
     package_build
     cmake --build "$package_dir" --target dist >/dev/null || return 1
-    tarball=$(echo "$package_dir"/krelvane-*.tar.gz | tr ' ' '\n' | grep -v Linux)
+    tarball=$package_dir/krelvane-$(sed -n 's/^project(krelvane VERSION \([^ ]*\).*/\1/p' CMakeLists.txt).tar.gz
     diff <(tar -tzf "$tarball" | grep -v '/$' | sed 's|^[^/]*/||' | sort) <(git ls-files | sort) || return 1
     mkdir -p "$root" && tar -xzf "$tarball" -C "$root" &&
         (cd "$root"/krelvane-* && eval "$(readme_command Test)" && eval "$(readme_command Run)")

@@ -7,7 +7,8 @@
 #                    stripped binaries, the manual page gzipped, and
 #                    /usr/share/doc/krelvane/copyright and changelog.gz
 #
-# and the source tarball of exactly the tracked files, from git:
+# and the source tarball of exactly the tracked files, from git (CPack's
+# own source package is not made):
 #
 #   cmake --build <build> --target dist
 #
@@ -43,14 +44,18 @@ set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageStaging.cmake)
 set(CPACK_KRELVANE_DOCDIR ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_KRELVANE_MANDIR ${CMAKE_INSTALL_MANDIR})
 
-# cpack's own source package, for whoever asks for one, leaves out .git and
-# the build folders; the dist target below makes the released source tarball.
-set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_IGNORE_FILES "/[.]git/" "/build[^/]*/")
+# The dates inside the packages: SOURCE_DATE_EPOCH as cpack finds it, else
+# the date of the last commit (cmake/SourceDate.cmake). And a warning where a
+# Debian package cannot say what it needs.
+include(SourceDate)
+set(CPACK_KRELVANE_SOURCE_DATE_EPOCH "${KRELVANE_SOURCE_DATE_EPOCH}")
+set(CPACK_KRELVANE_BUNDLED_QUORVEX ${KRELVANE_BUNDLED_QUORVEX})
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackProjectConfig.cmake)
 
 include(CPack)
-cpack_add_component(Runtime DISPLAY_NAME "krelvane"
-    DESCRIPTION "The program, its manual page, its licence and a bundled stand-in's runtime file")
+# The one source tarball is the dist target's, below: CPack's own source
+# package, which would take whatever lies in the checkout, is not offered.
+file(REMOVE ${PROJECT_BINARY_DIR}/CPackSourceConfig.cmake)
 
 # The source tarball: exactly what git tracks at HEAD, with its dates.
 find_package(Git QUIET)

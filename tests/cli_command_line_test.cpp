@@ -4,6 +4,8 @@
 // Nothing here needs a data file, so these run against any data library.
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 #include "krelvane_run.h"
@@ -20,7 +22,13 @@ TEST(CommandLine, MalformedFormsGiveTheUsageLineAndTouchNothing) {
 }
 
 TEST(CommandLine, NoArgumentVectorAtAllGivesTheUsageLine) {
-    expect_run(run_process(KRELVANE_PATH, {}), 1, usage_line);
+    const process_result run = run_process(KRELVANE_PATH, {});
+    if (run.exec_error == EINVAL) {
+        GTEST_SKIP() << "this system refuses to start a program with no argument vector "
+                        "(execve: EINVAL), so krelvane never meets one";
+    }
+    EXPECT_EQ(run.exec_error, 0);
+    expect_run(run, 1, usage_line);
 }
 
 TEST(CommandLine, AFailedDeleteNamesTheOperandExactly) {

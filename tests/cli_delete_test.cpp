@@ -49,7 +49,7 @@ TEST(Delete, RemovesADataFileUnderEveryFormOfItsName) {
         {"two words\nand a line", {"two words\nand a line"}},
         {"\xff\xfe", {"\xff\xfe"}},
     };
-    ASSERT_EQ(mkdir((dir / "sub").c_str(), 0755), 0);
+    make_dir(dir / "sub", 0755);
     for (const auto &c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.operands));
         make_data_file(dir / c.file);
@@ -88,8 +88,7 @@ TEST(Delete, RefusesWhatIsNotADataFileAndLeavesItAsItWas) {
         named(file_with(signature.substr(0, 7)), "a file one byte short of the signature"),
         named(file_with("QVFDATA\002 version two"), "a wrong last signature byte"),
         named(file_with("xQVFDATA\001"), "the signature not at the start"),
-        {"a directory", "dir",
-         [](const scratch_dir &d) { ASSERT_EQ(mkdir((d / "dir").c_str(), 0755), 0); },
+        {"a directory", "dir", [](const scratch_dir &d) { make_dir(d / "dir", 0755); },
          [](const scratch_dir &d) { return is_directory(d / "dir"); }},
         {"a symbolic link to a data file", "link",
          [](const scratch_dir &d) {
@@ -129,11 +128,11 @@ TEST(Delete, PermissionRefusalsLeaveTheFile) {
     scratch_dir dir;
     ASSERT_EQ(chmod(dir.path().c_str(), 0711), 0);
     const std::string home = dir / "home";
-    ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+    make_dir(home, 0755);
     make_data_file(home + "/unreadable");
-    ASSERT_EQ(mkdir((home + "/locked").c_str(), 0755), 0);
+    make_dir(home + "/locked", 0755);
     make_data_file(home + "/locked/data");
-    ASSERT_EQ(mkdir((home + "/search-only").c_str(), 0755), 0);
+    make_dir(home + "/search-only", 0755);
     make_data_file(home + "/search-only/data");
     const user_identity user = unprivileged_user();
     for (const char *name :
@@ -144,7 +143,8 @@ TEST(Delete, PermissionRefusalsLeaveTheFile) {
     ASSERT_EQ(chmod((home + "/locked").c_str(), 0555), 0);
     ASSERT_EQ(chmod((home + "/search-only").c_str(), 0300), 0);
 
-    const process_options as_user{home, error_stream::pipe, true};
+    process_options as_user{home};
+    as_user.unprivileged = true;
     const process_result probe = run_krelvane({}, as_user);
     if (probe.exit_status == 127) {
         GTEST_SKIP() << "this user cannot run the built krelvane or its library from here: "

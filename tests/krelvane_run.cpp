@@ -2,6 +2,60 @@
 // Copyright (c) 2026 The krelvane authors
 #include "krelvane_run.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Copies `file`, found under the build tree, to the same place under `root`.
+void mirror(const fs::path &file, const fs::path &root) {
+    const fs::path copy = root / fs::path(file).lexically_relative(KRELVANE_BUILD_ROOT);
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+    for (fs::path folder = copy; folder != root; folder = folder.parent_path()) {
+        fs::permissions(folder, fs::perms(0755));
+    }
+}
+
+// The copy, made once for the whole test program and removed at its exit.
+struct reachable_copy {
+    std::string folder = temp_folder() + "/krelvane-test-bin-XXXXXX";
+    std::string program;
+    reachable_copy() {
+        if (mkdtemp(folder.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        fs::permissions(folder, fs::perms(0755));
+        mirror(KRELVANE_PATH, folder);
+#ifdef QUORVEX_RUNTIME_FILE
+        mirror(QUORVEX_RUNTIME_FILE, folder);
+#endif
+        program =
+            (fs::path(folder) / fs::path(KRELVANE_PATH).lexically_relative(KRELVANE_BUILD_ROOT))
+                .string();
+    }
+    ~reachable_copy() {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+    reachable_copy(const reachable_copy &) = delete;
+    reachable_copy &operator=(const reachable_copy &) = delete;
+};
+
+}  // namespace
+
+const std::string &krelvane_for(const process_options &options) {
+    static const std::string built = KRELVANE_PATH;
+    if (!options.unprivileged || geteuid() != 0) return built;
+    static const reachable_copy copy;
+    return copy.program;
+}
+
 const std::string usage_line = "usage: krelvane [-f] <filename>\n";
 
 const std::vector<std::vector<std::string>> malformed_command_lines = {

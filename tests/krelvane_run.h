@@ -17,12 +17,17 @@ inline std::string failure_line(const std::string &name) {
     return "Unable to delete storage at: " + name + "\n";
 }
 
+// The built krelvane, or, for a run that drops root, a copy of it (and of a
+// bundled library, in the same layout) in a folder every user can search:
+// the build tree may lie where the unprivileged user cannot reach it.
+const std::string &krelvane_for(const process_options &options);
+
 // Runs krelvane with these operands (its own name goes first).
 inline process_result run_krelvane(const std::vector<std::string> &operands,
                                    const process_options &options = {}) {
     std::vector<std::string> argv{"krelvane"};
     argv.insert(argv.end(), operands.begin(), operands.end());
-    return run_process(KRELVANE_PATH, argv, options);
+    return run_process(krelvane_for(options), argv, options);
 }
 
 // A run that ended normally with this status and exactly these bytes on

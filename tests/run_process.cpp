@@ -18,6 +18,8 @@
 
 #include "scratch_dir.h"
 
+extern "C" char **environ;
+
 namespace {
 
 constexpr int timeout_ms = 10000;
@@ -56,7 +58,8 @@ void connect_stderr(error_stream mode, int pipe_write_end, int broken_write_end,
     }
 }
 
-void read_available(int &fd, std::string &into) {
+// Appends what `fd` has to `into`; closes it, and sets it to -1, at its end.
+void read_or_close(int &fd, std::string &into) {
     char buffer[4096];
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n > 0) {
@@ -65,6 +68,40 @@ void read_available(int &fd, std::string &into) {
         close(fd);
         fd = -1;
     }
+}
+
+// The child's side, between fork and exec: its folder, its streams, its user
+// and its environment. An exec that fails reports its errno on `exec_report`.
+[[noreturn]] void start_child(const std::string &program, char *const *args, char *const *env,
+                              const process_options &options, const int pipes[3],
+                              const user_identity *drop_to, char *file_template, int exec_report) {
+    // The child starts with the default action for every signal, as a
+    // shell would give it.
+    signal(SIGPIPE, SIG_DFL);
+    signal(SIGXFSZ, SIG_DFL);
+    if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) child_fail();
+    if (dup2(pipes[0], 1) < 0) child_fail();
+    connect_stderr(options.stderr_to, pipes[1], pipes[2], file_template);
+    for (int fd = 3; fd < 64; ++fd) {
+        if (fd != exec_report) close(fd);
+    }
+    if (drop_to != nullptr &&
+        (setgroups(0, nullptr) != 0 || setgid(drop_to->gid) != 0 || setuid(drop_to->uid) != 0)) {
+        child_fail();
+    }
+    execve(program.c_str(), args, env);
+    const int error = errno;
+    (void)!write(exec_report, &error, sizeof error);
+    child_fail();
+}
+
+// NULL-terminated pointers into `strings`, for exec.
+std::vector<char *> pointers_to(std::vector<std::string> &strings) {
+    std::vector<char *> pointers;
+    pointers.reserve(strings.size() + 1);
+    for (std::string &s : strings) pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
 }
 
 }  // namespace
@@ -80,40 +117,32 @@ user_identity unprivileged_user() {
 
 process_result run_process(const std::string &program, const std::vector<std::string> &argv,
                            const process_options &options) {
-    int out_pipe[2], err_pipe[2], broken[2];
-    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0 || pipe(broken) != 0) {
+    int out_pipe[2], err_pipe[2], broken[2], report[2];
+    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0 || pipe(broken) != 0 || pipe(report) != 0 ||
+        fcntl(report[1], F_SETFD, FD_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");
     }
     close(broken[0]);  // nobody will ever read this one
 
-    std::vector<char *> args;
-    args.reserve(argv.size() + 1);
-    for (const std::string &arg : argv) args.push_back(const_cast<char *>(arg.c_str()));
-    args.push_back(nullptr);
+    std::vector<std::string> arg_strings = argv;
+    std::vector<char *> args = pointers_to(arg_strings);
+    // The additions go first: a name given twice is found there.
+    std::vector<std::string> env_strings = options.environment;
+    for (char **entry = environ; *entry != nullptr; ++entry) env_strings.emplace_back(*entry);
+    std::vector<char *> env = pointers_to(env_strings);
 
     const bool drop_root = options.unprivileged && geteuid() == 0;
     const user_identity user = drop_root ? unprivileged_user() : user_identity{};
-
     std::string file_template = temp_folder() + "/krelvane-test-fsize-XXXXXX";
 
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
-        // The child starts with the default action for every signal, as a
-        // shell would give it.
-        signal(SIGPIPE, SIG_DFL);
-        signal(SIGXFSZ, SIG_DFL);
-        if (!options.directory.empty() && chdir(options.directory.c_str()) != 0) child_fail();
-        if (dup2(out_pipe[1], 1) < 0) child_fail();
-        connect_stderr(options.stderr_to, err_pipe[1], broken[1], file_template.data());
-        for (int fd = 3; fd < 64; ++fd) close(fd);
-        if (drop_root &&
-            (setgroups(0, nullptr) != 0 || setgid(user.gid) != 0 || setuid(user.uid) != 0)) {
-            child_fail();
-        }
-        execv(program.c_str(), args.data());
-        child_fail();
+        const int pipes[3] = {out_pipe[1], err_pipe[1], broken[1]};
+        start_child(program, args.data(), env.data(), options, pipes, drop_root ? &user : nullptr,
+                    file_template.data(), report[1]);
     }
+    close(report[1]);
     close(out_pipe[1]);
     close(err_pipe[1]);
     close(broken[1]);
@@ -131,7 +160,7 @@ process_result run_process(const std::string &program, const std::vector<std::st
         }
         for (int i = 0; i < 2; ++i) {
             if (fds[i] >= 0 && (watch[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-                read_available(fds[i], *into[i]);
+                read_or_close(fds[i], *into[i]);
             }
         }
     }
@@ -142,6 +171,11 @@ process_result run_process(const std::string &program, const std::vector<std::st
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    if (read(report[0], &result.exec_error, sizeof result.exec_error) !=
+        static_cast<ssize_t>(sizeof result.exec_error)) {
+        result.exec_error = 0;
+    }
+    close(report[0]);
     if (WIFEXITED(status)) {
         result.exited = true;
         result.exit_status = WEXITSTATUS(status);

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // What the child's standard error is connected to.
@@ -19,9 +20,16 @@ enum class error_stream {
 };
 
 struct process_options {
-    std::string directory;  // working directory of the child; empty: the test's own
-    error_stream stderr_to = error_stream::pipe;
-    bool unprivileged = false;  // run as unprivileged_user(), so permission checks apply
+    // The child's working directory (empty: the test's own) and its stderr;
+    // not explicit, so that a call can give {dir} or {dir, stream}.
+    // cppcheck-suppress noExplicitConstructor
+    process_options(std::string in_directory = {}, error_stream to = error_stream::pipe)
+        : directory(std::move(in_directory)), stderr_to(to) {}
+
+    std::string directory;
+    error_stream stderr_to;
+    bool unprivileged = false;             // run as unprivileged_user(), so permission checks apply
+    std::vector<std::string> environment;  // NAME=VALUE entries added to the test's own
 };
 
 // Who an unprivileged child runs as: the test's own user, or, when the
@@ -37,6 +45,7 @@ struct process_result {
     int exit_status = -1;    // when exited
     int signal_number = 0;   // when killed by a signal
     bool timed_out = false;  // killed by the test after waiting too long
+    int exec_error = 0;      // errno of an exec that failed; the child then exits 127
     std::string out;         // everything written to standard output
     std::string err;         // everything written to standard error (pipe only)
 };

@@ -3,6 +3,7 @@
 #include "scratch_dir.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,9 +40,19 @@ scratch_dir::~scratch_dir() {
 }
 
 void write_file(const std::string &path, const std::string &content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << content;
-    if (!out) throw std::runtime_error("cannot write " + path);
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << content;
+        if (!out) throw std::runtime_error("cannot write " + path);
+    }
+    // The mode the tests rely on, whatever the umask.
+    if (chmod(path.c_str(), 0644) != 0) throw std::runtime_error("cannot chmod " + path);
+}
+
+void make_dir(const std::string &path, mode_t mode) {
+    if (mkdir(path.c_str(), mode) != 0 || chmod(path.c_str(), mode) != 0) {
+        throw std::runtime_error("cannot make the folder " + path);
+    }
 }
 
 std::string read_file(const std::string &path) {

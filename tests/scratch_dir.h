@@ -5,6 +5,8 @@
 #ifndef KRELVANE_TESTS_SCRATCH_DIR_H
 #define KRELVANE_TESTS_SCRATCH_DIR_H
 
+#include <sys/types.h>
+
 #include <string>
 
 // The folder for temporary files: TMPDIR, or /tmp when it is unset or empty.
@@ -29,7 +31,9 @@ extern const std::string data_file_signature;
 // The whole of each data file that make_data_file writes.
 extern const std::string data_file_content;
 
+// Files are made with mode 0644 and folders with `mode`, whatever the umask.
 void write_file(const std::string &path, const std::string &content);
+void make_dir(const std::string &path, mode_t mode = 0755);
 std::string read_file(const std::string &path);
 void make_data_file(const std::string &path);
 

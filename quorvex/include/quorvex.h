@@ -23,10 +23,6 @@
 extern "C" {
 #endif
 
-#define QUORVEX_VERSION_MAJOR 1
-#define QUORVEX_VERSION_MINOR 0
-#define QUORVEX_VERSION_PATCH 0
-
 /* Marks this bundled stand-in, which builds can tell from a real installation. */
 #define QUORVEX_STAND_IN 1
 
@@ -49,11 +45,14 @@ typedef qvstatus_t (*QVE_auto1_t)(void *client_data);
  * A symbolic link is never followed in the last component of the name and
  * is never removed.
  *
- * What is guaranteed is what the name names when it is checked: the name is
- * removed only if, at its last look-up, it named the very file that was
- * opened and found to be a data file. The last look-up and the removal are
- * two steps, so a name that another process replaces in the instant between
- * them is removed whatever it then names.
+ * What is guaranteed is what the name names when it is checked: the file is
+ * opened without following a symbolic link, checked through that descriptor,
+ * and the name is removed only if it still names that very file. On FreeBSD
+ * (13.0 and later) the last look-up and the removal are one call,
+ * funlinkat(2), so a name that another process swaps for something else is
+ * never removed. Elsewhere (Linux, DragonFly, NetBSD, macOS) they are two
+ * calls, and a name swapped in the instant between them is removed whatever
+ * it then names.
  */
 QV_API qvstatus_t QVFdelete(const char *name, qvid_t access_properties);
 

@@ -16,12 +16,12 @@
 #define PATH_MAX 4096
 #endif
 
-// The directory is only searched and written through, never read, so it is
-// opened for search alone where the system can: a directory with write and
-// search permission but no read permission still has its data files deleted.
-#if defined(O_SEARCH)
+// A directory is only searched and written through, never read, so it is
+// opened for search alone where the system has a flag for that. DragonFly
+// and macOS have none; QUORVEX_ASSUME_NO_SEARCH_OPEN builds as there.
+#if defined(O_SEARCH) && !defined(QUORVEX_ASSUME_NO_SEARCH_OPEN)
 constexpr int directory_access = O_SEARCH;
-#elif defined(O_PATH)
+#elif defined(O_PATH) && !defined(QUORVEX_ASSUME_NO_SEARCH_OPEN)
 constexpr int directory_access = O_PATH;
 #else
 constexpr int directory_access = O_RDONLY;
@@ -42,14 +42,20 @@ bool same_file(const struct stat &a, const struct stat &b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// An interrupted read is tried again, but only a few times: nothing here
+// catches a signal, so a read that keeps being interrupted comes from the
+// file system, and waiting on it would never end.
+constexpr int read_attempts = 4;
+
 // Reads up to `size` bytes from the start of the file; returns how many it
 // got, or -1 with errno set.
 ssize_t read_head(int fd, char *buffer, std::size_t size) {
     std::size_t got = 0;
+    int interrupted = 0;
     while (got < size) {
         const ssize_t n = pread(fd, buffer + got, size - got, static_cast<off_t>(got));
         if (n < 0) {
-            if (errno == EINTR) {
+            if (errno == EINTR && ++interrupted < read_attempts) {
                 continue;
             }
             return -1;
@@ -62,14 +68,44 @@ ssize_t read_head(int fd, char *buffer, std::size_t size) {
     return static_cast<ssize_t>(got);
 }
 
-// Checks that the open file `fd`, found as `base` in `dir_fd` and looked up
-// there as `named`, is a data file, and removes that same file.
-qvstatus_t remove_if_data_file(int dir_fd, const char *base, int fd, const struct stat &named) {
+// Removes `base` in `dir_fd` only if it still names the open file `fd`.
+qvstatus_t remove_if_still_named(int dir_fd, const char *base, int fd, const struct stat &opened) {
+#if defined(FD_NONE)
+    // FreeBSD: funlinkat removes the name only while it refers to `fd`, so
+    // the last look-up and the removal are one call.
+    (void)opened;
+    if (funlinkat(dir_fd, base, fd, 0) != 0) {
+        return errno == EDEADLK ? fail("the file changed while it was being checked", 0)
+                                : fail("cannot remove the file", errno);
+    }
+#else
+    // Elsewhere they are two calls, and a name swapped in the instant
+    // between them is removed whatever it then names.
+    (void)fd;
+    struct stat now;
+    if (fstatat(dir_fd, base, &now, AT_SYMLINK_NOFOLLOW) != 0) {
+        return fail("cannot look up the file", errno);
+    }
+    if (!same_file(now, opened)) {
+        return fail("the file changed while it was being checked", 0);
+    }
+    if (unlinkat(dir_fd, base, 0) != 0) {
+        return fail("cannot remove the file", errno);
+    }
+#endif
+    return 0;
+}
+
+// Checks that the open file `fd` is a regular data file, and removes the
+// name `base` in `dir_fd` if it still names that file.
+qvstatus_t remove_if_data_file(int dir_fd, const char *base, int fd) {
     struct stat opened;
     if (fstat(fd, &opened) != 0) {
         return fail("cannot examine the file", errno);
     }
-    if (!S_ISREG(opened.st_mode) || !same_file(named, opened)) {
+    // What the name named before the open may since have been swapped; what
+    // counts is the file opened, and that the name still names it at the end.
+    if (!S_ISREG(opened.st_mode)) {
         return fail("the file changed while it was being checked", 0);
     }
 
@@ -84,32 +120,19 @@ qvstatus_t remove_if_data_file(int dir_fd, const char *base, int fd, const struc
     if (std::memcmp(head, data_file_signature, sizeof head) != 0) {
         return fail("not a data file: the signature does not match", 0);
     }
-
-    struct stat now;
-    if (fstatat(dir_fd, base, &now, AT_SYMLINK_NOFOLLOW) != 0) {
-        return fail("cannot look up the file", errno);
-    }
-    if (!same_file(now, opened)) {
-        return fail("the file changed while it was being checked", 0);
-    }
-    if (unlinkat(dir_fd, base, 0) != 0) {
-        return fail("cannot remove the file", errno);
-    }
-    return 0;
+    return remove_if_still_named(dir_fd, base, fd, opened);
 }
 
 // Checks, through the directory that holds it, that `base` is a data file and
-// removes it. Every check is made on the object itself, by its descriptor:
-// what is removed is a name that, when last looked up, named that same
-// regular data file. A name swapped for something else before that last
-// look-up is refused. The look-up and the removal are two calls, and no
-// system call removes a name only while it still names a given file, so a
-// name swapped in the instant between them is removed whatever it names.
+// removes it. Every check is made on the file itself, by its descriptor, and
+// the name is removed only if it still names that file (quorvex.h).
 qvstatus_t delete_in_directory(int dir_fd, const char *base) {
     struct stat named;
     if (fstatat(dir_fd, base, &named, AT_SYMLINK_NOFOLLOW) != 0) {
         return fail("cannot look up the file", errno);
     }
+    // Only a regular file is opened: opening a FIFO or a device can act on
+    // whoever else has it open.
     if (!S_ISREG(named.st_mode)) {
         return fail("not a regular file", 0);
     }
@@ -120,7 +143,7 @@ qvstatus_t delete_in_directory(int dir_fd, const char *base) {
     if (fd < 0) {
         return fail("cannot open the file", errno);
     }
-    const qvstatus_t status = remove_if_data_file(dir_fd, base, fd, named);
+    const qvstatus_t status = remove_if_data_file(dir_fd, base, fd);
     close(fd);
     return status;
 }
@@ -156,6 +179,13 @@ qvstatus_t delete_file(const char *name, qvid_t access_properties) {
 
     const int dir_fd = open(directory, directory_access | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
     if (dir_fd < 0) {
+        // A directory that grants search but not read permission cannot be
+        // opened where there is no flag for search alone. Its file is then
+        // reached through the whole name at each step, with the same checks,
+        // so that it is deleted, as rm would remove it.
+        if (errno == EACCES) {
+            return delete_in_directory(AT_FDCWD, name);
+        }
         return fail("cannot open the directory", errno);
     }
     const qvstatus_t status = delete_in_directory(dir_fd, base);

@@ -1,0 +1,11 @@
+# SPDX-License-Identifier: BSD-2-Clause
+# Copyright (c) 2026 The krelvane authors
+# Read by cpack for each generator, before it packs.
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT CPACK_KRELVANE_SOURCE_DATE_EPOCH STREQUAL "")
+    set(ENV{SOURCE_DATE_EPOCH} "${CPACK_KRELVANE_SOURCE_DATE_EPOCH}")
+endif()
+if(CPACK_GENERATOR STREQUAL "DEB" AND NOT CPACK_KRELVANE_BUNDLED_QUORVEX)
+    message(WARNING "This build links an installed data library, which no Debian package installs: "
+                    "the package's Depends line will not name it, and lintian reports "
+                    "custom-library-search-path where krelvane has a RUNPATH to it.")
+endif()
