@@ -146,10 +146,8 @@ TEST(Delete, PermissionRefusalsLeaveTheFile) {
     process_options as_user{home};
     as_user.unprivileged = true;
     const process_result probe = run_krelvane({}, as_user);
-    if (probe.exit_status == 127) {
-        GTEST_SKIP() << "this user cannot run the built krelvane or its library from here: "
-                     << probe.err;
-    }
+    ASSERT_NE(probe.exit_status, 127)
+        << "this user cannot run krelvane or its library: " << probe.err;
     expect_run(run_krelvane({"unreadable"}, as_user), 1, failure_line("unreadable"));
     EXPECT_TRUE(exists(home + "/unreadable"));
     expect_run(run_krelvane({"-f", "locked/data"}, as_user), 1, "");

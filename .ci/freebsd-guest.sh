@@ -1,0 +1,47 @@
+#!/bin/sh
+# SPDX-License-Identifier: BSD-2-Clause
+# Copyright (c) 2026 The krelvane authors
+# Runs in the FreeBSD guest as root, as /payload/run.sh (.ci/freebsd-checks.sh
+# makes the payload). The installed krelvane deletes, refuses and stays
+# quiet; then every test program of the build tree runs, unpacked at its
+# build-host paths under a folder only root may enter, as FreeBSD's /root
+# is. Exits 0 only if all of it passed and no test skipped but those that
+# the system itself rules out.
+. /payload/env.sh
+failures=0
+check() { # check WHAT COMMAND...
+    what=$1
+    shift
+    if "$@"; then echo "PASS: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
+}
+tar -xpf /payload/tree.tar -C /
+chmod 0700 "/$(echo "$BUILD" | cut -d/ -f2)"
+work=$(mktemp -d /tmp/krelvane.XXXXXX)
+k=/payload/installed/bin/krelvane
+uname -sr
+
+cp "$SAMPLE" "$work/sample.qvf"
+"$k" "$work/sample.qvf" >"$work/out" 2>"$work/err"
+check "installed krelvane deletes the sample" [ $? -eq 0 ] && [ ! -e "$work/sample.qvf" ] && [ ! -s "$work/out" ] && [ ! -s "$work/err" ]
+
+echo "not data" >"$work/text.txt"
+printf 'Unable to delete storage at: %s\n' "$work/text.txt" >"$work/expected"
+"$k" "$work/text.txt" >"$work/out" 2>"$work/err"
+check "installed krelvane refuses a text file with the failure line" [ $? -eq 1 ] && [ -f "$work/text.txt" ] && [ ! -s "$work/out" ] && cmp -s "$work/err" "$work/expected"
+
+"$k" -f "$work/text.txt" >"$work/out" 2>"$work/err"
+check "installed krelvane -f refuses quietly" [ $? -eq 1 ] && [ -f "$work/text.txt" ] && [ ! -s "$work/out" ] && [ ! -s "$work/err" ]
+
+for test in $TESTS; do
+    echo "--- $test"
+    (cd "$work" && "$BUILD/tests/$test") >"$work/log" 2>&1
+    status=$?
+    cat "$work/log"
+    check "$test passes" [ $status -eq 0 ]
+    # The one skip FreeBSD itself rules out: exec refuses an empty argument vector.
+    skipped=$(sed -n 's/^\[  SKIPPED \] \([A-Za-z_][A-Za-z0-9_]*\.[A-Za-z0-9_]*\).*/\1/p' "$work/log" | sort -u |
+        grep -v '^CommandLine\.NoArgumentVectorAtAllGivesTheUsageLine$')
+    check "$test skips nothing else${skipped:+ (skipped: $skipped)}" [ -z "$skipped" ]
+done
+echo "--- $failures check(s) failed"
+[ "$failures" -eq 0 ]
