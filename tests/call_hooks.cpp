@@ -7,9 +7,12 @@
 //                                    first calls CALL (openat or pread), just
 //                                    before the call itself
 //   KRELVANE_TEST_PREAD_EINTR=1      every pread fails with EINTR
-#include <dlfcn.h>
+// These calls are defined here, so the headers may not define them inline.
+#undef _FORTIFY_SOURCE
+
 #include <fcntl.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdarg>
@@ -37,24 +40,30 @@ void swap_at(const char *call) {
     if (std::rename(from.c_str(), to.c_str()) != 0) std::abort();
 }
 
-template <typename Function>
-Function next(const char *name) {
-    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
-}
-
-int hooked_openat(const char *real, int dir_fd, const char *path, int flags, mode_t mode) {
+// The hooked calls are carried out with calls that are not hooked, so that
+// no dynamic-loader interface is needed: openat as open from inside the
+// folder, pread as lseek and read.
+int hooked_openat(int dir_fd, const char *path, int flags, mode_t mode) {
     swap_at("openat");
-    return next<int (*)(int, const char *, int, ...)>(real)(dir_fd, path, flags, mode);
+    if (dir_fd == static_cast<int>(AT_FDCWD) || path[0] == '/') return open(path, flags, mode);
+    const int here = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (here < 0 || fchdir(dir_fd) != 0) std::abort();
+    const int fd = open(path, flags, mode);
+    const int error = errno;
+    if (fchdir(here) != 0) std::abort();
+    close(here);
+    errno = error;
+    return fd;
 }
 
-template <typename Offset>
-ssize_t hooked_pread(const char *real, int fd, void *buffer, size_t size, Offset offset) {
+ssize_t hooked_pread(int fd, void *buffer, size_t size, off_t offset) {
     swap_at("pread");
     if (std::getenv("KRELVANE_TEST_PREAD_EINTR") != nullptr) {
         errno = EINTR;
         return -1;
     }
-    return next<ssize_t (*)(int, void *, size_t, Offset)>(real)(fd, buffer, size, offset);
+    if (lseek(fd, offset, SEEK_SET) < 0) return -1;
+    return read(fd, buffer, size);
 }
 
 mode_t mode_argument(int flags, va_list args) {
@@ -70,25 +79,25 @@ int openat(int dir_fd, const char *path, int flags, ...) {
     va_start(args, flags);
     const mode_t mode = mode_argument(flags, args);
     va_end(args);
-    return hooked_openat("openat", dir_fd, path, flags, mode);
+    return hooked_openat(dir_fd, path, flags, mode);
 }
 
 ssize_t pread(int fd, void *buffer, size_t size, off_t offset) {
-    return hooked_pread("pread", fd, buffer, size, offset);
+    return hooked_pread(fd, buffer, size, offset);
 }
 
 #if defined(__GLIBC__)
-// glibc's names when file offsets are 64-bit on a 32-bit system.
+// glibc's names for the same calls when file offsets are 64-bit.
 int openat64(int dir_fd, const char *path, int flags, ...) {
     va_list args;
     va_start(args, flags);
     const mode_t mode = mode_argument(flags, args);
     va_end(args);
-    return hooked_openat("openat64", dir_fd, path, flags, mode);
+    return hooked_openat(dir_fd, path, flags, mode);
 }
 
 ssize_t pread64(int fd, void *buffer, size_t size, off64_t offset) {
-    return hooked_pread("pread64", fd, buffer, size, offset);
+    return hooked_pread(fd, buffer, size, static_cast<off_t>(offset));
 }
 #endif
 

@@ -8,12 +8,11 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <iostream>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +33,11 @@ process_options hooked(const scratch_dir &dir, const std::vector<std::string> &s
     options.environment.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") +
                                   ":verify_asan_link_order=0");
     return options;
+}
+
+void pause_briefly() {
+    const timespec tenth = {0, 100000000};  // 0.1 s
+    nanosleep(&tenth, nullptr);
 }
 
 std::string swap(const std::string &call, const scratch_dir &dir, const std::string &from,
@@ -85,9 +89,9 @@ TEST(ChangingFile, AFifoThatSomeoneWaitsToWriteIsNeverOpened) {
         const int fd = open(fifo.c_str(), O_WRONLY);  // waits for a reader
         _exit(fd >= 0 ? 0 : 1);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    pause_briefly();
     expect_run(run_krelvane({"fifo"}, {dir.path()}), 1, failure_line("fifo"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    pause_briefly();
     int status = 0;
     EXPECT_EQ(waitpid(writer, &status, WNOHANG), 0) << "krelvane opened the FIFO";
 

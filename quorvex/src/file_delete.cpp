@@ -38,10 +38,6 @@ qvstatus_t fail(const char *description, int sys_errno) {
     return -1;
 }
 
-bool same_file(const struct stat &a, const struct stat &b) {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // An interrupted read is tried again, but only a few times: nothing here
 // catches a signal, so a read that keeps being interrupted comes from the
 // file system, and waiting on it would never end.
@@ -86,7 +82,7 @@ qvstatus_t remove_if_still_named(int dir_fd, const char *base, int fd, const str
     if (fstatat(dir_fd, base, &now, AT_SYMLINK_NOFOLLOW) != 0) {
         return fail("cannot look up the file", errno);
     }
-    if (!same_file(now, opened)) {
+    if (now.st_dev != opened.st_dev || now.st_ino != opened.st_ino) {
         return fail("the file changed while it was being checked", 0);
     }
     if (unlinkat(dir_fd, base, 0) != 0) {
