@@ -1,5 +1,7 @@
 # SPDX-License-Identifier: BSD-2-Clause
 # Copyright (c) 2026 The krelvane authors
+# shellcheck shell=bash
+# shellcheck disable=SC2154 # $scratch and the shared helpers come from .ci/run
 # Every source of src/, quorvex/ and tests/ compiled, and linked where the
 # tree allows, against DragonFly's, NetBSD's, FreeBSD's and macOS's headers
 # (../shared/cross), with the flags the project's build gives each source,

@@ -1,12 +1,14 @@
 # SPDX-License-Identifier: BSD-2-Clause
 # Copyright (c) 2026 The krelvane authors
+# shellcheck shell=bash
+# shellcheck disable=SC2154 # $scratch and the shared helpers come from .ci/run
 # krelvane on FreeBSD 14 (amd64): cross-built against the sysroot in
 # ../shared/freebsd, installed into a payload, and run with every test
 # program in a FreeBSD guest under qemu (.ci/freebsd-guest.sh). Sourced by
 # .ci/run, which provides $scratch and built.
 
 freebsd_shared=../shared/freebsd
-freebsd_dir=build-ci/freebsd
+freebsd_dir="build-ci/freebsd"
 
 # The sysroot, unpacked once.
 freebsd_sysroot() {
@@ -23,7 +25,7 @@ freebsd() {
     built "$build" --toolchain cmake/toolchains/freebsd-amd64.cmake -DCMAKE_SYSROOT="$sysroot"
     mkdir -p "$payload"
     cmake --install "$build" --prefix "$payload/installed" >/dev/null
-    tests=$(cd "$build/tests" && ls ./*_tests | sed 's|^\./||' | tr '\n' ' ')
+    tests=$(cd "$build/tests" && find . -maxdepth 1 -type f -name '*_tests' | sed 's|^\./||' | sort | tr '\n' ' ')
     # The test programs name the build tree's files by their absolute paths.
     (cd / && tar -cf - "${build#/}/bin" "${build#/}/lib" "${build#/}/tests" "${source#/}/examples/sample.qvf") \
         >"$payload/tree.tar"

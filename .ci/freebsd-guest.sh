@@ -7,6 +7,7 @@
 # build-host paths under a folder only root may enter, as FreeBSD's /root
 # is. Exits 0 only if all of it passed and no test skipped but those that
 # the system itself rules out.
+# shellcheck source=/dev/null # written by .ci/freebsd-checks.sh
 . /payload/env.sh
 failures=0
 check() { # check WHAT COMMAND...

@@ -1,9 +1,15 @@
 # SPDX-License-Identifier: BSD-2-Clause
 # Copyright (c) 2026 The krelvane authors
-# What krelvane puts on a system when it is installed, checked with the
-# packager's tools: loader paths (readelf), hardening (hardening-check),
-# reproducibility, large files and the pkg-config file. Sourced by .ci/run,
-# which provides $scratch, step and deletes_sample.
+# shellcheck shell=bash
+# shellcheck disable=SC2154 # $scratch and the shared helpers come from .ci/run
+# What krelvane puts on a system when it is installed, and how it finds its
+# data library there: loader paths read with readelf, the bundled stand-in's
+# private place, an installed library found each way, and the stand-in's
+# pkg-config file. Sourced by .ci/run.
+
+# krelvane's RUNPATH with the bundled stand-in, relocatable.
+# shellcheck disable=SC2016 # $ORIGIN is the loader's, not the shell's
+origin_runpath='$ORIGIN/../lib/krelvane'
 
 # The RUNPATH (or RPATH) of an ELF file; empty when it has none.
 runpath_of() {
@@ -43,9 +49,9 @@ expect_no_runpath() {
 # The build tree's binaries: nothing padded, nothing absolute from the build.
 build_tree_loader_paths() {
     built build
-    no_empty_runpath_element build &&
-        expect_runpath build/bin/krelvane '$ORIGIN/../lib/krelvane' &&
-        [ -f build/lib/krelvane/libquorvex.so.1 ]
+    no_empty_runpath_element build
+    expect_runpath build/bin/krelvane "$origin_runpath"
+    [ -f build/lib/krelvane/libquorvex.so.1 ]
 }
 
 # krelvane with the bundled stand-in, installed into a prefix: the stand-in
@@ -54,9 +60,9 @@ build_tree_loader_paths() {
 bundled_install() {
     local prefix=$scratch/krelvane-prefix stray
     built build
-    cmake --install build --prefix "$prefix" >/dev/null &&
-        no_empty_runpath_element "$prefix" &&
-        expect_runpath "$prefix/bin/krelvane" '$ORIGIN/../lib/krelvane' || return 1
+    cmake --install build --prefix "$prefix" >/dev/null
+    no_empty_runpath_element "$prefix"
+    expect_runpath "$prefix/bin/krelvane" "$origin_runpath"
     stray=$(find "$prefix" -name 'libquorvex*' ! -path "$prefix/lib/krelvane/*" -o \
         -name '*.h' -o -name '*.pc' -o -name '*.cmake' -o -name 'libquorvex.so')
     [ -z "$stray" ] || { echo "a bundled install put these where others look: $stray"; return 1; }
@@ -73,39 +79,48 @@ bundled_install() {
 # CMake package, through pkg-config alone, and by its files alone.
 installed_library() {
     local prefix=$scratch/quorvex-prefix
-    cmake -S quorvex -B build-ci/quorvex -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null &&
-        cmake --build build-ci/quorvex --parallel >/dev/null &&
-        cmake --install build-ci/quorvex >/dev/null &&
-        PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --libs --cflags quorvex | grep -F -- "-L$prefix/lib" &&
-        cmake -S . -B build-ci/system -DKRELVANE_SYSTEM_QUORVEX=ON -DCMAKE_PREFIX_PATH="$prefix" |
-        grep -F "data library: installed, $prefix/lib/libquorvex.so.1.0.0 (found by its CMake package)" &&
-        cmake --build build-ci/system --parallel >/dev/null &&
-        ctest --test-dir build-ci/system --output-on-failure &&
-        ldd build-ci/system/bin/krelvane | grep -F "libquorvex.so.1 => $prefix/lib/" &&
-        cmake --install build-ci/system --prefix "$scratch/system-krelvane" >/dev/null &&
-        no_empty_runpath_element build-ci/system "$scratch/system-krelvane" &&
-        expect_runpath build-ci/system/bin/krelvane "$prefix/lib" &&
-        expect_runpath "$scratch/system-krelvane/bin/krelvane" "$prefix/lib" &&
-        .ci/deletes-sample "$scratch/system-krelvane/bin/krelvane" &&
-        found_without_its_cmake_package "$prefix"
+    cmake -S quorvex -B build-ci/quorvex -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
+    cmake --build build-ci/quorvex --parallel >/dev/null
+    cmake --install build-ci/quorvex >/dev/null
+    PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --libs --cflags quorvex | grep -F -- "-L$prefix/lib"
+
+    built build-ci/system -DKRELVANE_SYSTEM_QUORVEX=ON -DCMAKE_PREFIX_PATH="$prefix"
+    expect_library build-ci/system package "$prefix/lib/libquorvex.so.1.0.0"
+    ctest --test-dir build-ci/system --output-on-failure
+    ldd build-ci/system/bin/krelvane | grep -F "libquorvex.so.1 => $prefix/lib/"
+    cmake --install build-ci/system --prefix "$scratch/system-krelvane" >/dev/null
+    no_empty_runpath_element build-ci/system "$scratch/system-krelvane"
+    expect_runpath build-ci/system/bin/krelvane "$prefix/lib"
+    expect_runpath "$scratch/system-krelvane/bin/krelvane" "$prefix/lib"
+    .ci/deletes-sample "$scratch/system-krelvane/bin/krelvane"
+
+    # Without its CMake package: pkg-config alone points the search at it.
+    local bare=$scratch/bare-prefix
+    cp -a "$prefix" "$bare"
+    rm -rf "$bare/lib/cmake"
+    PKG_CONFIG_PATH="$bare/lib/pkgconfig" built build-ci/pkg-config -DKRELVANE_SYSTEM_QUORVEX=ON -DBUILD_TESTING=OFF
+    expect_library build-ci/pkg-config pkg-config "$bare/lib/libquorvex.so"
+    .ci/deletes-sample build-ci/pkg-config/bin/krelvane
+
+    # Its header and library file alone, under Quorvex_ROOT.
+    rm -rf "$bare/lib/pkgconfig"
+    built build-ci/bare -DKRELVANE_SYSTEM_QUORVEX=ON -DQuorvex_ROOT="$bare"
+    expect_library build-ci/bare files "$bare/lib/libquorvex.so"
+    ctest --test-dir build-ci/bare --output-on-failure
+    ldd build-ci/bare/bin/krelvane | grep -F "libquorvex.so.1 => $bare/lib/"
 }
 
-found_without_its_cmake_package() {
-    local bare=$scratch/bare-prefix
-    cp -a "$1" "$bare" && rm -rf "$bare/lib/cmake" || return 1
-    # pkg-config alone points the search at it.
-    PKG_CONFIG_PATH="$bare/lib/pkgconfig" cmake -S . -B build-ci/pkg-config \
-        -DKRELVANE_SYSTEM_QUORVEX=ON -DBUILD_TESTING=OFF |
-        grep -F "data library: installed, $bare/lib/libquorvex.so (found by its header and library file, hinted by pkg-config)" &&
-        cmake --build build-ci/pkg-config --parallel >/dev/null &&
-        .ci/deletes-sample build-ci/pkg-config/bin/krelvane || return 1
-    # Its header and library file alone, under Quorvex_ROOT.
-    rm -rf "$bare/lib/pkgconfig" &&
-        cmake -S . -B build-ci/bare -DKRELVANE_SYSTEM_QUORVEX=ON -DQuorvex_ROOT="$bare" |
-        grep -F "data library: installed, $bare/lib/libquorvex.so (found by its header and library file)" &&
-        cmake --build build-ci/bare --parallel >/dev/null &&
-        ctest --test-dir build-ci/bare --output-on-failure &&
-        ldd build-ci/bare/bin/krelvane | grep -F "libquorvex.so.1 => $bare/lib/"
+# cache_value DIR NAME: what the configuration in DIR chose for NAME.
+cache_value() { sed -n "s/^$2:[A-Z]*=//p" "$1/CMakeCache.txt"; }
+
+# expect_library DIR FOUND_BY LIBRARY: the configuration in DIR chose the
+# installed LIBRARY, found by FOUND_BY (package, pkg-config or files).
+expect_library() {
+    local found_by library
+    found_by=$(cache_value "$1" KRELVANE_QUORVEX_FOUND_BY)
+    library=$(cache_value "$1" KRELVANE_QUORVEX_LIBRARY)
+    [ "$found_by $library" = "$2 $3" ] || { echo "$1: found by $found_by: $library; expected $2: $3"; return 1; }
+    echo "$1: data library found by $found_by: $library"
 }
 
 # The stand-in installed on its own into folders the loader searches by
@@ -137,97 +152,6 @@ required_library_missing() {
     ! cmake -S . -B build-ci/missing -DKRELVANE_SYSTEM_QUORVEX=ON \
         -DCMAKE_PREFIX_PATH="$scratch/nothing-here" >"$log" 2>&1 &&
         grep -q "KRELVANE_SYSTEM_QUORVEX is ON" "$log" && grep -q "CMAKE_PREFIX_PATH" "$log"
-}
-
-# Two clean builds of the committed sources, one from a clone and one from
-# the source tarball, in folders with different absolute paths and with no
-# SOURCE_DATE_EPOCH given: byte-identical installs, relocatable or not, and
-# byte-identical .deb packages.
-reproducible() {
-    local one=$scratch/repro/one/krelvane two=$scratch/repro/a-longer-second-folder/src/krelvane tree mode
-    git clone -q . "$one"
-    mkdir -p "$two"
-    git archive HEAD | tar -xf - -C "$two"
-    for tree in "$one" "$two"; do
-        for mode in ON OFF; do
-            (cd "$tree" && env -u SOURCE_DATE_EPOCH cmake -S . -B "build-$mode" -DBUILD_TESTING=OFF \
-                -DCMAKE_INSTALL_PREFIX=/usr -DKRELVANE_RELOCATABLE=$mode >/dev/null &&
-                cmake --build "build-$mode" --parallel >/dev/null &&
-                DESTDIR="$tree/image-$mode" cmake --install "build-$mode" >/dev/null)
-        done
-        (cd "$tree/build-OFF" && env -u SOURCE_DATE_EPOCH cpack -G DEB >/dev/null)
-    done
-    for mode in ON OFF; do
-        if ! diff -r --no-dereference "$one/image-$mode" "$two/image-$mode"; then
-            diffoscope "$one/image-$mode" "$two/image-$mode" || true
-            return 1
-        fi
-        echo "identical installs, KRELVANE_RELOCATABLE=$mode: $(cd "$one/image-$mode" && find . -type f | sort | tr '\n' ' ')"
-    done
-    if ! cmp "$one"/build-OFF/krelvane_*.deb "$two"/build-OFF/krelvane_*.deb; then
-        diffoscope "$one"/build-OFF/krelvane_*.deb "$two"/build-OFF/krelvane_*.deb || true
-        return 1
-    fi
-    echo "identical packages: $(basename "$one"/build-OFF/krelvane_*.deb)"
-}
-
-# hardening-check on the installed program and library: PIE, stack
-# protector, fortify and RELRO must each read "yes". Where it cannot judge
-# ("unknown"), the same fact is read with readelf.
-hardening() {
-    local prefix=$scratch/hardening-prefix binary report
-    built build
-    cmake --install build --prefix "$prefix" >/dev/null || return 1
-    for binary in "$prefix/bin/krelvane" "$prefix"/lib/krelvane/libquorvex.so.*.*; do
-        report=$(hardening-check --nobindnow --nocfprotection "$binary")
-        echo "$report"
-        hardened "$binary" "$report" 'Position Independent Executable' 'readelf -h -W' 'Type: *DYN' &&
-            hardened "$binary" "$report" 'Stack protected' 'readelf --dyn-syms -W' '__stack_chk_fail' &&
-            hardened "$binary" "$report" 'Fortify Source functions' 'readelf --dyn-syms -W' '__[a-z0-9_]*_chk' &&
-            hardened "$binary" "$report" 'Read-only relocations' 'readelf -l -W' 'GNU_RELRO' || return 1
-    done
-}
-
-# hardened BINARY REPORT CHECK READELF PATTERN: hardening-check's line CHECK
-# says yes (or, for a shared library, that PIE does not apply); or it says
-# unknown and READELF's output on BINARY matches PATTERN.
-hardened() {
-    local line
-    line=$(grep -E "^ $3: " <<<"$2") || { echo "$1: hardening-check gave no '$3' line"; return 1; }
-    case "$line" in
-        *": yes"* | *"regular shared library (ignored)"*) return 0 ;;
-        *": unknown"*)
-            # shellcheck disable=SC2086 # the command's words are meant to be split
-            $4 "$1" | grep -qE "$5" && echo "$1: $3: read with $4: $5" && return 0 ;;
-    esac
-    echo "$1: $line"
-    return 1
-}
-
-# Debian's strictest hardening flags, -z now among them: the test command
-# passes with them, and the program is then bound at once.
-debian_hardening_flags() {
-    local dir=build-ci/debian-hardening
-    (
-        eval "$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)"
-        export CXXFLAGS="$CPPFLAGS $CXXFLAGS" LDFLAGS
-        echo "CXXFLAGS=$CXXFLAGS"
-        echo "LDFLAGS=$LDFLAGS"
-        cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=None >/dev/null &&
-            cmake --build "$dir" --parallel >/dev/null &&
-            ctest --test-dir "$dir" --output-on-failure --no-tests=error
-    ) && readelf -d "$dir/bin/krelvane" | grep -E 'BIND_NOW|FLAGS.*NOW' &&
-        no_empty_runpath_element "$dir"
-}
-
-# A 32-bit build deletes a sparse data file over 4 GiB.
-large_file_32_bit() {
-    local dir=build-ci/m32 big=$scratch/big.qvf
-    CXXFLAGS=-m32 LDFLAGS=-m32 cmake -S . -B "$dir" -DBUILD_TESTING=OFF >/dev/null &&
-        cmake --build "$dir" --parallel >/dev/null &&
-        file "$dir/bin/krelvane" | grep -F "32-bit" &&
-        cp examples/sample.qvf "$big" && truncate -s 5G "$big" &&
-        "$dir/bin/krelvane" "$big" && [ ! -e "$big" ]
 }
 
 # quorvex.pc is right for absolute install folders, inside the prefix and

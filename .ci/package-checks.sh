@@ -1,10 +1,14 @@
 # SPDX-License-Identifier: BSD-2-Clause
 # Copyright (c) 2026 The krelvane authors
+# shellcheck shell=bash
+# shellcheck disable=SC2154 # $scratch and the shared helpers come from .ci/run
 # What a distribution would ship, checked with its own tools: the .deb
-# (lintian, dpkg-deb), the binary and source tarballs, uninstall and the
-# licence lines. Sourced by .ci/run, which provides $scratch and readme_command.
+# (lintian, dpkg-deb), the binary tarball and the source tarball. Sourced by
+# .ci/run.
 
 package_dir=build-ci/package
+# The binary tarball: a relocatable Release build, unpacked anywhere.
+tarball_dir=build-ci/tarball
 
 # The .deb: a Release build for /usr that finds its stand-in by an
 # absolute folder, as the package recipe in PACKAGING.md makes it.
@@ -12,6 +16,7 @@ package_build() {
     built "$package_dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DKRELVANE_RELOCATABLE=OFF \
         -DBUILD_TESTING=OFF
 }
+
 packages() {
     package_build
     if ! ls "$package_dir"/krelvane_*.deb >/dev/null 2>&1; then
@@ -19,8 +24,6 @@ packages() {
     fi
 }
 
-# The binary tarball: a relocatable Release build, unpacked anywhere.
-tarball_dir=build-ci/tarball
 the_tarball() {
     built "$tarball_dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
     if ! ls "$tarball_dir"/krelvane-*.tar.gz >/dev/null 2>&1; then
@@ -31,14 +34,20 @@ the_tarball() {
 
 the_deb() { packages >/dev/null && echo "$package_dir"/krelvane_*.deb; }
 
-# No error-level tag; each warning left is listed in the README with its reason.
+# No error-level tag, and no warning. What lintian still shows, at the
+# information level, is accepted for these reasons:
+#  - binary-has-unneeded-section: CPack strips with a plain strip, which
+#    keeps the compiler's .comment note; a few bytes, nothing at run time;
+#  - hardening-no-bindnow: lazy binding is kept, as -z now costs about 5 %
+#    of a run; a build that passes -Wl,-z,now binds at once.
+lintian_accepted=(binary-has-unneeded-section hardening-no-bindnow)
 lintian_clean() {
     local report tag
-    report=$(lintian --fail-on error --display-info "$(the_deb)" 2>&1) || { echo "$report"; return 1; }
+    report=$(lintian --fail-on error,warning --display-info "$(the_deb)" 2>&1) || { echo "$report"; return 1; }
     echo "$report"
-    for tag in $(sed -n 's/^W: [^:]*: \([a-z0-9-]*\).*/\1/p' <<<"$report" | sort -u); do
-        grep -qF "\`$tag\`" README.md || { echo "lintian warning $tag is not listed in the README"; return 1; }
-    done
+    while IFS= read -r tag; do
+        [[ " ${lintian_accepted[*]} " == *" $tag "* ]] || { echo "lintian tag $tag is not accepted"; return 1; }
+    done < <(sed -n 's/^[IWE]: [^:]*: \([a-z0-9-]*\).*/\1/p' <<<"$report" | sort -u)
 }
 
 # The fields, files and binaries a Debian package must have.
@@ -50,12 +59,12 @@ deb_contents() {
         [ -n "$(dpkg-deb -f "$deb" "$field")" ] || { echo "no $field field"; return 1; }
     done
     dpkg-deb -f "$deb" Depends | grep -q 'libc6 (>=' || { echo "Depends not computed"; return 1; }
-    dpkg-deb -x "$deb" "$root" &&
-        [ -f "$root/usr/share/doc/krelvane/copyright" ] &&
-        grep -q '^License: BSD-2-Clause' "$root/usr/share/doc/krelvane/copyright" &&
-        gzip -t "$root/usr/share/doc/krelvane/changelog.gz" &&
-        gzip -t "$root/usr/share/man/man1/krelvane.1.gz" &&
-        [ ! -e "$root/usr/share/man/man1/krelvane.1" ] || { echo "copyright, changelog or manual page amiss"; return 1; }
+    dpkg-deb -x "$deb" "$root"
+    grep -q '^License: BSD-2-Clause' "$root/usr/share/doc/krelvane/copyright"
+    gzip -t "$root/usr/share/doc/krelvane/changelog.gz"
+    gzip -t "$root/usr/share/man/man1/krelvane.1.gz"
+    [ ! -e "$root/usr/share/man/man1/krelvane.1" ]
+    expect_runpath "$root/usr/bin/krelvane" "/usr/lib/$(gcc -print-multiarch)/krelvane"
     for binary in "$root/usr/bin/krelvane" "$root"/usr/lib/*/krelvane/libquorvex.so.1.0.0; do
         ! readelf -S -W "$binary" | grep -q '\.symtab' || { echo "$binary is not stripped"; return 1; }
     done
@@ -89,28 +98,4 @@ source_tarball() {
     diff <(tar -tzf "$tarball" | grep -v '/$' | sed 's|^[^/]*/||' | sort) <(git ls-files | sort) || return 1
     mkdir -p "$root" && tar -xzf "$tarball" -C "$root" &&
         (cd "$root"/krelvane-* && eval "$(readme_command Test)" && eval "$(readme_command Run)")
-}
-
-# Installing into an empty DESTDIR and then uninstalling leaves it empty.
-uninstall_leaves_nothing() {
-    local destdir=$scratch/uninstall-root left
-    package_build
-    mkdir -p "$destdir" &&
-        DESTDIR=$destdir cmake --install "$package_dir" >/dev/null &&
-        [ -x "$destdir/usr/bin/krelvane" ] &&
-        DESTDIR=$destdir cmake --build "$package_dir" --target uninstall >/dev/null || return 1
-    left=$(find "$destdir" -mindepth 1)
-    [ -z "$left" ] || { echo "uninstall left: $left"; return 1; }
-}
-
-# Every tracked source, build and script file starts with its licence lines.
-licence_lines() {
-    local file missing=()
-    while IFS= read -r file; do
-        case "$file" in LICENSE | *.md | examples/*) continue ;; esac
-        head -n 3 "$file" | grep -q 'SPDX-License-Identifier: BSD-2-Clause' &&
-            head -n 4 "$file" | grep -q 'Copyright (c) [0-9]* The krelvane authors' ||
-            missing+=("$file")
-    done < <(git ls-files)
-    [ ${#missing[@]} -eq 0 ] || { echo "no SPDX or copyright line in: ${missing[*]}"; return 1; }
 }

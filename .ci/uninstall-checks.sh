@@ -1,5 +1,7 @@
 # SPDX-License-Identifier: BSD-2-Clause
 # Copyright (c) 2026 The krelvane authors
+# shellcheck shell=bash
+# shellcheck disable=SC2154 # $scratch and the shared helpers come from .ci/run
 # The uninstall target in the cases a packager meets: it removes exactly the
 # files of the last completed install from the build folder, under that
 # install's DESTDIR, and the folders it created only when they are empty.
@@ -100,4 +102,16 @@ uninstall_cases() {
     grep -F "Left in place: $s/swap/share/doc/krelvane/LICENSE" <<<"$log"
     [ "$(cat "$s/elsewhere/LICENSE")" = "not ours" ]
     [ ! -e "$s/swap/bin/krelvane" ]
+}
+
+# Installing into an empty DESTDIR and then uninstalling leaves it empty.
+uninstall_leaves_nothing() {
+    local destdir=$scratch/uninstall-root left
+    package_build
+    mkdir -p "$destdir" &&
+        DESTDIR=$destdir cmake --install "$package_dir" >/dev/null &&
+        [ -x "$destdir/usr/bin/krelvane" ] &&
+        DESTDIR=$destdir cmake --build "$package_dir" --target uninstall >/dev/null || return 1
+    left=$(find "$destdir" -mindepth 1)
+    [ -z "$left" ] || { echo "uninstall left: $left"; return 1; }
 }

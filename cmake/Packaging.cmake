@@ -40,7 +40,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 # Turns the staged tree into what a Debian package must hold.
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageStaging.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/scripts/cpack-stage-deb.cmake)
 set(CPACK_KRELVANE_DOCDIR ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_KRELVANE_MANDIR ${CMAKE_INSTALL_MANDIR})
 
@@ -50,7 +50,7 @@ set(CPACK_KRELVANE_MANDIR ${CMAKE_INSTALL_MANDIR})
 include(SourceDate)
 set(CPACK_KRELVANE_SOURCE_DATE_EPOCH "${KRELVANE_SOURCE_DATE_EPOCH}")
 set(CPACK_KRELVANE_BUNDLED_QUORVEX ${KRELVANE_BUNDLED_QUORVEX})
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackProjectConfig.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/scripts/cpack-project-config.cmake)
 
 include(CPack)
 # The one source tarball is the dist target's, below: CPack's own source

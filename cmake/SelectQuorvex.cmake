@@ -7,6 +7,8 @@
 # ON (an installed library is required) or OFF (always the stand-in).
 #
 # Sets KRELVANE_BUNDLED_QUORVEX (the stand-in is built here),
+# KRELVANE_QUORVEX_FOUND_BY and KRELVANE_QUORVEX_LIBRARY (in the cache: how
+# the library was found, and which file it is),
 # KRELVANE_QUORVEX_IS_STAND_IN (the library, bundled or installed, is the
 # stand-in, so the tests that make data files can run). A bundled stand-in is
 # installed in KRELVANE_PRIVATE_LIBDIR. Either way the target
@@ -20,11 +22,19 @@ if(NOT quorvex_choice MATCHES "^(AUTO|ON|OFF)$")
 endif()
 
 if(NOT quorvex_choice STREQUAL "OFF")
+    # The installation's own CMake package first, then FindQuorvex.cmake.
+    set(CMAKE_FIND_PACKAGE_PREFER_CONFIG ON)
     find_package(Quorvex QUIET)
+    unset(CMAKE_FIND_PACKAGE_PREFER_CONFIG)
 endif()
 
 if(Quorvex_FOUND)
     set(KRELVANE_BUNDLED_QUORVEX OFF)
+    if(Quorvex_CONFIG)
+        get_target_property(Quorvex_LIBRARY Quorvex::quorvex LOCATION)
+        get_target_property(Quorvex_INCLUDE_DIR Quorvex::quorvex INTERFACE_INCLUDE_DIRECTORIES)
+        set(Quorvex_FOUND_BY package)
+    endif()
     list(GET Quorvex_INCLUDE_DIR 0 quorvex_header_dir)
     file(STRINGS ${quorvex_header_dir}/quorvex.h stand_in_marker REGEX "^#define QUORVEX_STAND_IN 1")
     if(stand_in_marker)
@@ -32,7 +42,10 @@ if(Quorvex_FOUND)
     else()
         set(KRELVANE_QUORVEX_IS_STAND_IN OFF)
     endif()
-    message(STATUS "krelvane: data library: installed, ${Quorvex_LIBRARY} (found by ${Quorvex_FOUND_BY})")
+    set(found_by_package "its CMake package")
+    set(found_by_pkg-config "its header and library file, hinted by pkg-config")
+    set(found_by_files "its header and library file")
+    message(STATUS "krelvane: data library: installed, ${Quorvex_LIBRARY} (found by ${found_by_${Quorvex_FOUND_BY}})")
 elseif(quorvex_choice STREQUAL "ON")
     message(FATAL_ERROR
         "KRELVANE_SYSTEM_QUORVEX is ON, but no installed Quorvex data library was found. "
@@ -41,8 +54,14 @@ elseif(quorvex_choice STREQUAL "ON")
 else()
     set(KRELVANE_BUNDLED_QUORVEX ON)
     set(KRELVANE_QUORVEX_IS_STAND_IN ON)
+    set(Quorvex_FOUND_BY bundled)
     set(QUORVEX_PRIVATE_INSTALL_DIR ${KRELVANE_PRIVATE_LIBDIR})
     add_subdirectory(quorvex)
     message(STATUS "krelvane: data library: bundled stand-in, built from ${PROJECT_SOURCE_DIR}/quorvex, "
                    "installed privately in ${KRELVANE_PRIVATE_LIBDIR}")
 endif()
+
+# What was chosen, for whoever inspects the build (cmake -N -L).
+set(KRELVANE_QUORVEX_FOUND_BY ${Quorvex_FOUND_BY} CACHE INTERNAL
+    "How the data library was found: package, pkg-config, files or bundled")
+set(KRELVANE_QUORVEX_LIBRARY ${Quorvex_LIBRARY} CACHE INTERNAL "The data library krelvane links")

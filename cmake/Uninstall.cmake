@@ -137,7 +137,7 @@ set(build_folder [==[${PROJECT_BINARY_DIR}]==])
 set(record [==[${UNINSTALL_RECORD}]==])
 set(pending [==[${UNINSTALL_PENDING}]==])
 set(done [==[${UNINSTALL_DONE}]==])
-include([==[${CMAKE_CURRENT_LIST_DIR}/uninstall-script.cmake]==])
+include([==[${CMAKE_CURRENT_LIST_DIR}/scripts/uninstall.cmake]==])
 " @ONLY)
 add_custom_target(uninstall COMMAND ${CMAKE_COMMAND} -P ${PROJECT_BINARY_DIR}/uninstall.cmake
     COMMENT "Removing what the last install from this build folder installed" VERBATIM)

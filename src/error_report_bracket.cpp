@@ -6,12 +6,12 @@ void open_error_report_bracket(saved_error_report &saved) {
     // Defined values first: should the query fail and write nothing, the
     // bracket goes on through the version-2 calls with a null handler saved,
     // and nothing indeterminate is ever read.
-    saved.version_flag = 1;
+    saved.is_v2 = 1;
     saved.handler.v2 = nullptr;
     saved.client_data = nullptr;
 
-    QVEauto_is_v2(QVE_DEFAULT, &saved.version_flag);
-    if (saved.version_flag != 0) {
+    QVEauto_is_v2(QVE_DEFAULT, &saved.is_v2);
+    if (saved.is_v2 != 0) {
         QVEget_auto2(QVE_DEFAULT, &saved.handler.v2, &saved.client_data);
         QVEset_auto2(QVE_DEFAULT, nullptr, nullptr);
     } else {
@@ -22,7 +22,7 @@ void open_error_report_bracket(saved_error_report &saved) {
 }
 
 void close_error_report_bracket(const saved_error_report &saved) {
-    if (saved.version_flag != 0) {
+    if (saved.is_v2 != 0) {
         QVEset_auto2(QVE_DEFAULT, saved.handler.v2, saved.client_data);
     } else {
         QVEset_auto1(saved.handler.v1, saved.client_data);

@@ -9,10 +9,10 @@
 #include "quorvex.h"
 
 // The handler that was installed on the default error stack when the bracket
-// opened, with its client data. The version flag says which form the handler
-// has and so which member of the slot holds it.
+// opened, with its client data. `is_v2`, as QVEauto_is_v2 writes it, says
+// which form the handler has and so which member of the slot holds it.
 struct saved_error_report {
-    std::uint32_t version_flag;
+    std::uint32_t is_v2;
     union {
         QVE_auto2_t v2;
         QVE_auto1_t v1;

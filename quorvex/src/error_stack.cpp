@@ -22,7 +22,9 @@ constexpr int stack_capacity = 8;
 error_record default_stack[stack_capacity];
 int default_stack_depth = 0;
 
-qvstatus_t print_to_standard_error(qvid_t stack, void *client_data) {
+// The library's own handler: prints the stack to the stream given as client
+// data, or to standard error when none is given.
+qvstatus_t print_report(qvid_t stack, void *client_data) {
     return QVEprint2(stack, client_data != nullptr ? static_cast<FILE *>(client_data) : stderr);
 }
 
@@ -38,7 +40,7 @@ struct auto_report {
     void *client_data;
 };
 
-auto_report installed = {true, {print_to_standard_error}, nullptr};
+auto_report installed = {true, {print_report}, nullptr};
 
 }  // namespace
 

@@ -67,7 +67,8 @@ ssize_t read_head(int fd, char *buffer, std::size_t size) {
 // Removes `base` in `dir_fd` only if it still names the open file `fd`.
 qvstatus_t remove_if_still_named(int dir_fd, const char *base, int fd, const struct stat &opened) {
 #if defined(FD_NONE)
-    // FreeBSD: funlinkat removes the name only while it refers to `fd`, so
+    // FreeBSD 13.0 and later, whose <fcntl.h> brought FD_NONE with
+    // funlinkat: it removes the name only while the name refers to `fd`, so
     // the last look-up and the removal are one call.
     (void)opened;
     if (funlinkat(dir_fd, base, fd, 0) != 0) {
@@ -75,8 +76,7 @@ qvstatus_t remove_if_still_named(int dir_fd, const char *base, int fd, const str
                                 : fail("cannot remove the file", errno);
     }
 #else
-    // Elsewhere they are two calls, and a name swapped in the instant
-    // between them is removed whatever it then names.
+    // Elsewhere they are two calls (quorvex.h says what that leaves open).
     (void)fd;
     struct stat now;
     if (fstatat(dir_fd, base, &now, AT_SYMLINK_NOFOLLOW) != 0) {

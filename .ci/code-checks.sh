@@ -1,0 +1,126 @@
+# SPDX-License-Identifier: BSD-2-Clause
+# Copyright (c) 2026 The krelvane authors
+# shellcheck shell=bash
+# shellcheck disable=SC2154 # $scratch and the shared helpers come from .ci/run
+# The code itself: the README's test command, warnings under each compiler,
+# sanitizers, static analysis, memory checks, formatting, shell scripts,
+# licence lines, and what the binaries load. Sourced by .ci/run.
+
+# The README's test command.
+tests() {
+    local command
+    command=$(readme_command Test) && [ -n "$command" ] && echo "$command" && eval "$command"
+}
+
+# Neither the program nor the library may load a C++ runtime, whichever the
+# toolchain has; readelf must succeed on each, or nothing was checked.
+lean_binaries() {
+    local binary needed
+    built build
+    for binary in build/bin/krelvane build/lib/krelvane/libquorvex.so.1; do
+        needed=$(readelf -d "$binary") || { echo "readelf cannot read $binary"; return 1; }
+        grep -q NEEDED <<<"$needed" || { echo "$binary: no NEEDED entries read"; return 1; }
+        if grep -E "NEEDED.*\[lib(stdc\+\+|c\+\+|c\+\+abi|cxxrt|supc\+\+)\." <<<"$needed"; then
+            echo "$binary loads a C++ runtime"
+            return 1
+        fi
+    done
+}
+
+# Warning-free under each compiler, with warnings as errors; the g++ build's
+# compile database is what clang-tidy reads.
+warnings_build() {
+    CXX=$1 built "build-ci/warnings-$1" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+        -DCMAKE_CXX_FLAGS="-Wall -Wextra -Wpedantic -Werror"
+}
+
+warnings() { warnings_build "$1"; }
+
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer,
+# stopping at the first report; a distinct exit code tells a report from the
+# status 1 that krelvane gives for a failure.
+sanitizers() {
+    local flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+    cmake -S . -B build-ci/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$flags" \
+        -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" >/dev/null &&
+        cmake --build build-ci/sanitize --parallel &&
+        ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:exitcode=86 \
+            UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=86 \
+            ctest --test-dir build-ci/sanitize --output-on-failure
+}
+
+# The tests that make files set every mode they rely on, whatever the umask.
+umask_independent() {
+    local mask
+    built build
+    for mask in 0222 0777; do
+        echo "umask $mask:"
+        (umask "$mask" && build/tests/krelvane_delete_tests)
+    done
+}
+
+# Built as where no flag opens a folder for search alone (DragonFly, macOS):
+# a data file in a folder that grants search and write but not read
+# permission is still deleted.
+search_only_fallback() {
+    local dir=build-ci/no-search-open
+    built "$dir" -DCMAKE_CXX_FLAGS=-DQUORVEX_ASSUME_NO_SEARCH_OPEN
+    "$dir/tests/krelvane_delete_tests" --gtest_filter='Delete.PermissionRefusalsLeaveTheFile'
+}
+
+project_sources() { git ls-files '*.cpp' '*.h'; }
+
+clang_tidy() {
+    warnings_build g++
+    git ls-files '*.cpp' | xargs -P "$(nproc)" -n 1 clang-tidy -p build-ci/warnings-g++ --quiet
+}
+
+cppcheck_sources() {
+    cppcheck --enable=warning,style,performance,portability --std=c++17 --quiet \
+        --error-exitcode=1 --inline-suppr --suppressions-list=.cppcheck-suppressions \
+        --library=posix --library=googletest -I quorvex/include -I src src quorvex tests
+}
+
+# No error and nothing left allocated, on a delete, a refusal and a usage error.
+memcheck() {
+    local run status
+    built build
+    cp examples/sample.qvf "$scratch/memcheck.qvf"
+    for run in "$scratch/memcheck.qvf" "$scratch/missing" "-f $scratch/missing" ""; do
+        status=0
+        # shellcheck disable=SC2086 # the operands are split on purpose
+        valgrind -q --error-exitcode=99 --leak-check=full --show-leak-kinds=all \
+            --errors-for-leak-kinds=all build/bin/krelvane $run || status=$?
+        [ "$status" -ne 99 ] || { echo "memcheck reports on: krelvane $run"; return 1; }
+    done
+    [ ! -e "$scratch/memcheck.qvf" ]
+}
+
+formatting() {
+    project_sources | xargs clang-format --dry-run --Werror
+}
+
+# Every shell script of the tree: the ones run as programs and the ones
+# .ci/run sources, each on its own.
+shell_scripts() {
+    local file scripts=()
+    while IFS= read -r file; do
+        if [[ $file == *.sh ]] || head -n 1 "$file" | grep -qE '^#!.*\b(ba)?sh\b'; then
+            scripts+=("$file")
+        fi
+    done < <(git ls-files -co --exclude-standard)
+    echo "${scripts[*]}"
+    shellcheck -x "${scripts[@]}"
+}
+
+# Every tracked source, build and script file starts with its licence lines.
+licence_lines() {
+    local file missing=()
+    while IFS= read -r file; do
+        case "$file" in LICENSE | *.md | examples/*) continue ;; esac
+        head -n 3 "$file" | grep -q 'SPDX-License-Identifier: BSD-2-Clause' &&
+            head -n 4 "$file" | grep -q 'Copyright (c) [0-9]* The krelvane authors' ||
+            missing+=("$file")
+    done < <(git ls-files)
+    [ ${#missing[@]} -eq 0 ] || { echo "no SPDX or copyright line in: ${missing[*]}"; return 1; }
+}
