@@ -83,17 +83,16 @@ cppcheck_sources() {
 
 # No error and nothing left allocated, on a delete, a refusal and a usage error.
 memcheck() {
-    local run status
+    local memcheck=(valgrind -q --error-exitcode=99 --leak-check=full --show-leak-kinds=all
+        --errors-for-leak-kinds=all) run status
     built build
-    cp examples/sample.qvf "$scratch/memcheck.qvf"
-    for run in "$scratch/memcheck.qvf" "$scratch/missing" "-f $scratch/missing" ""; do
+    .ci/deletes-sample "${memcheck[@]}" build/bin/krelvane
+    for run in "$scratch/missing" "-f $scratch/missing" ""; do
         status=0
         # shellcheck disable=SC2086 # the operands are split on purpose
-        valgrind -q --error-exitcode=99 --leak-check=full --show-leak-kinds=all \
-            --errors-for-leak-kinds=all build/bin/krelvane $run || status=$?
+        "${memcheck[@]}" build/bin/krelvane $run || status=$?
         [ "$status" -ne 99 ] || { echo "memcheck reports on: krelvane $run"; return 1; }
     done
-    [ ! -e "$scratch/memcheck.qvf" ]
 }
 
 formatting() {

@@ -29,7 +29,10 @@ freebsd() {
     # The test programs name the build tree's files by their absolute paths.
     (cd / && tar -cf - "${build#/}/bin" "${build#/}/lib" "${build#/}/tests" "${source#/}/examples/sample.qvf") \
         >"$payload/tree.tar"
-    printf 'BUILD=%s\nSAMPLE=%s\nTESTS="%s"\n' "$build" "$source/examples/sample.qvf" "$tests" >"$payload/env.sh"
+    printf 'BUILD=%s\nTESTS="%s"\n' "$build" "$tests" >"$payload/env.sh"
     cp .ci/freebsd-guest.sh "$payload/run.sh"
+    mkdir -p "$payload/ci" "$payload/examples"
+    cp .ci/deletes-sample "$payload/ci/"
+    cp examples/sample.qvf "$payload/examples/"
     FBSD_VM_TIMEOUT=900 "$freebsd_shared/run-in-freebsd" "$payload"
 }

@@ -21,17 +21,21 @@ work=$(mktemp -d /tmp/krelvane.XXXXXX)
 k=/payload/installed/bin/krelvane
 uname -sr
 
-cp "$SAMPLE" "$work/sample.qvf"
-"$k" "$work/sample.qvf" >"$work/out" 2>"$work/err"
-check "installed krelvane deletes the sample" [ $? -eq 0 ] && [ ! -e "$work/sample.qvf" ] && [ ! -s "$work/out" ] && [ ! -s "$work/err" ]
+check "installed krelvane deletes the sample" /payload/ci/deletes-sample "$k"
 
-echo "not data" >"$work/text.txt"
-printf 'Unable to delete storage at: %s\n' "$work/text.txt" >"$work/expected"
-"$k" "$work/text.txt" >"$work/out" 2>"$work/err"
-check "installed krelvane refuses a text file with the failure line" [ $? -eq 1 ] && [ -f "$work/text.txt" ] && [ ! -s "$work/out" ] && cmp -s "$work/err" "$work/expected"
-
-"$k" -f "$work/text.txt" >"$work/out" 2>"$work/err"
-check "installed krelvane -f refuses quietly" [ $? -eq 1 ] && [ -f "$work/text.txt" ] && [ ! -s "$work/out" ] && [ ! -s "$work/err" ]
+# refuses QUIET: the installed krelvane (with -f when QUIET is "-f") leaves
+# a text file in place, with exit status 1, nothing on standard output, and
+# on standard error the failure line, or nothing with -f.
+refuses() {
+    echo "not data" >"$work/text.txt"
+    if [ "$1" = -f ]; then : >"$work/expected"; else printf 'Unable to delete storage at: %s\n' "$work/text.txt" >"$work/expected"; fi
+    status=0
+    # shellcheck disable=SC2086 # no option, or -f
+    "$k" $1 "$work/text.txt" >"$work/out" 2>"$work/err" || status=$?
+    [ "$status" -eq 1 ] && [ -f "$work/text.txt" ] && [ ! -s "$work/out" ] && cmp -s "$work/err" "$work/expected"
+}
+check "installed krelvane refuses a text file with the failure line" refuses ""
+check "installed krelvane -f refuses quietly" refuses -f
 
 for test in $TESTS; do
     echo "--- $test"

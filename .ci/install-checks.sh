@@ -166,19 +166,20 @@ pkg_config_absolute() {
 }
 
 pkg_config_compile() {
-    local dir=$1 prefix=$2 pcdir
+    local dir=$1 prefix=$2 pcdir libdir
     shift 2
-    cmake -S quorvex -B "$dir" -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >/dev/null &&
-        cmake --build "$dir" --parallel >/dev/null && cmake --install "$dir" >/dev/null || return 1
+    cmake -S quorvex -B "$dir" -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >/dev/null
+    cmake --build "$dir" --parallel >/dev/null
+    cmake --install "$dir" >/dev/null
     pcdir=$(dirname "$(find "$prefix" -name quorvex.pc)")
     cat "$pcdir/quorvex.pc"
+    libdir=$(PKG_CONFIG_PATH=$pcdir pkg-config --variable=libdir quorvex)
     cat >"$dir/uses_quorvex.c" <<'C'
 #include <quorvex.h>
 int main(int argc, char **argv) { return argc == 2 && QVFdelete(argv[1], QVP_DEFAULT) >= 0 ? 0 : 1; }
 C
     # shellcheck disable=SC2046 # pkg-config's words are meant to be split
-    cc -o "$dir/uses_quorvex" "$dir/uses_quorvex.c" $(PKG_CONFIG_PATH=$pcdir pkg-config --cflags --libs quorvex) &&
-        cp examples/sample.qvf "$scratch/pc.qvf" &&
-        LD_LIBRARY_PATH=$(PKG_CONFIG_PATH=$pcdir pkg-config --variable=libdir quorvex) \
-            "$dir/uses_quorvex" "$scratch/pc.qvf" && [ ! -e "$scratch/pc.qvf" ]
+    cc -o "$dir/uses_quorvex" "$dir/uses_quorvex.c" $(PKG_CONFIG_PATH=$pcdir pkg-config --cflags --libs quorvex) \
+        -Wl,-rpath,"$libdir"
+    .ci/deletes-sample "$dir/uses_quorvex"
 }

@@ -95,6 +95,48 @@ void read_or_close(int &fd, std::string &into) {
     child_fail();
 }
 
+// Reads the child's two streams until both close, or kills it when it has
+// been silent for too long.
+void collect_output(pid_t pid, int out_fd, int err_fd, process_result &result) {
+    int fds[2] = {out_fd, err_fd};
+    std::string *into[2] = {&result.out, &result.err};
+    while (fds[0] >= 0 || fds[1] >= 0) {
+        pollfd watch[2] = {{fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}};
+        if (poll(watch, 2, timeout_ms) == 0) {
+            result.timed_out = true;
+            kill(pid, SIGKILL);
+            break;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i] >= 0 && (watch[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+                read_or_close(fds[i], *into[i]);
+            }
+        }
+    }
+    for (int fd : fds) {
+        if (fd >= 0) close(fd);
+    }
+}
+
+// Waits for the child to end, and reads how it ended and whether its exec
+// failed (from `exec_report`, which closed unwritten if the exec succeeded).
+void wait_for(pid_t pid, int exec_report, process_result &result) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (read(exec_report, &result.exec_error, sizeof result.exec_error) !=
+        static_cast<ssize_t>(sizeof result.exec_error)) {
+        result.exec_error = 0;
+    }
+    close(exec_report);
+    if (WIFEXITED(status)) {
+        result.exited = true;
+        result.exit_status = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        result.signal_number = WTERMSIG(status);
+    }
+}
+
 // NULL-terminated pointers into `strings`, for exec.
 std::vector<char *> pointers_to(std::vector<std::string> &strings) {
     std::vector<char *> pointers;
@@ -148,39 +190,7 @@ process_result run_process(const std::string &program, const std::vector<std::st
     close(broken[1]);
 
     process_result result;
-    int fds[2] = {out_pipe[0], err_pipe[0]};
-    std::string *into[2] = {&result.out, &result.err};
-    while (fds[0] >= 0 || fds[1] >= 0) {
-        pollfd watch[2] = {{fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}};
-        const int ready = poll(watch, 2, timeout_ms);
-        if (ready == 0) {
-            result.timed_out = true;
-            kill(pid, SIGKILL);
-            break;
-        }
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i] >= 0 && (watch[i].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-                read_or_close(fds[i], *into[i]);
-            }
-        }
-    }
-    for (int fd : fds) {
-        if (fd >= 0) close(fd);
-    }
-
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (read(report[0], &result.exec_error, sizeof result.exec_error) !=
-        static_cast<ssize_t>(sizeof result.exec_error)) {
-        result.exec_error = 0;
-    }
-    close(report[0]);
-    if (WIFEXITED(status)) {
-        result.exited = true;
-        result.exit_status = WEXITSTATUS(status);
-    } else if (WIFSIGNALED(status)) {
-        result.signal_number = WTERMSIG(status);
-    }
+    collect_output(pid, out_pipe[0], err_pipe[0], result);
+    wait_for(pid, report[0], result);
     return result;
 }
