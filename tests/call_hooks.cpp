@@ -88,13 +88,7 @@ ssize_t pread(int fd, void *buffer, size_t size, off_t offset) {
 
 #if defined(__GLIBC__)
 // glibc's names for the same calls when file offsets are 64-bit.
-int openat64(int dir_fd, const char *path, int flags, ...) {
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = mode_argument(flags, args);
-    va_end(args);
-    return hooked_openat(dir_fd, path, flags, mode);
-}
+int openat64(int dir_fd, const char *path, int flags, ...) __attribute__((alias("openat")));
 
 ssize_t pread64(int fd, void *buffer, size_t size, off64_t offset) {
     return hooked_pread(fd, buffer, size, static_cast<off_t>(offset));
