@@ -27,9 +27,9 @@ bool swapped = false;
 
 // Renames as KRELVANE_TEST_SWAP asks, once, if `call` is the one it names.
 void swap_at(const char *call) {
-    const char *spec = std::getenv("KRELVANE_TEST_SWAP");
-    if (swapped || spec == nullptr) return;
-    const std::string text = spec;
+    const char *setting = std::getenv("KRELVANE_TEST_SWAP");
+    if (swapped || setting == nullptr) return;
+    const std::string text = setting;
     const std::size_t first = text.find(':');
     const std::size_t second = text.find(':', first + 1);
     if (first == std::string::npos || second == std::string::npos) return;
