@@ -4,8 +4,8 @@
 # Runs in the FreeBSD guest as root, as /payload/run.sh (.ci/freebsd-checks.sh
 # makes the payload). The installed krelvane deletes, refuses and stays
 # quiet; then every test program of the build tree runs, unpacked at its
-# build-host paths under a folder only root may enter, as FreeBSD's /root
-# is. Exits 0 only if all of it passed and no test skipped but those that
+# build-host paths, in a build folder that only root may enter, as one under
+# FreeBSD's /root is. Exits 0 only if all of it passed and no test skipped but those that
 # the system itself rules out.
 # shellcheck source=/dev/null # written by .ci/freebsd-checks.sh
 . /payload/env.sh
@@ -16,7 +16,7 @@ check() { # check WHAT COMMAND...
     if "$@"; then echo "PASS: $what"; else echo "FAIL: $what"; failures=$((failures + 1)); fi
 }
 tar -xpf /payload/tree.tar -C /
-chmod 0700 "/$(echo "$BUILD" | cut -d/ -f2)"
+chmod 0700 "$BUILD"
 work=$(mktemp -d /tmp/krelvane.XXXXXX)
 k=/payload/installed/bin/krelvane
 uname -sr
