@@ -5,8 +5,8 @@
 # makes the payload). The installed krelvane deletes, refuses and stays
 # quiet; then every test program of the build tree runs, unpacked at its
 # build-host paths, in a build folder that only root may enter, as one under
-# FreeBSD's /root is. Exits 0 only if all of it passed and no test skipped but those that
-# the system itself rules out.
+# FreeBSD's /root is. Exits 0 only if all of it passed and no test skipped
+# but those that the system itself rules out.
 # shellcheck source=/dev/null # written by .ci/freebsd-checks.sh
 . /payload/env.sh
 failures=0
