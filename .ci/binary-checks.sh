@@ -44,14 +44,14 @@ reproducible() {
 hardening() {
     local prefix=$scratch/hardening-prefix binary report
     built build
-    cmake --install build --prefix "$prefix" >/dev/null || return 1
+    cmake --install build --prefix "$prefix" >/dev/null
     for binary in "$prefix/bin/krelvane" "$prefix"/lib/krelvane/libquorvex.so.*.*; do
         report=$(hardening-check --nobindnow --nocfprotection "$binary")
         echo "$report"
-        hardening_check_says "$binary" "$report" 'Position Independent Executable' 'readelf -h -W' 'Type: *DYN' &&
-            hardening_check_says "$binary" "$report" 'Stack protected' 'readelf --dyn-syms -W' '__stack_chk_fail' &&
-            hardening_check_says "$binary" "$report" 'Fortify Source functions' 'readelf --dyn-syms -W' '__[a-z0-9_]*_chk' &&
-            hardening_check_says "$binary" "$report" 'Read-only relocations' 'readelf -l -W' 'GNU_RELRO' || return 1
+        hardening_check_says "$binary" "$report" 'Position Independent Executable' 'readelf -h -W' 'Type: *DYN'
+        hardening_check_says "$binary" "$report" 'Stack protected' 'readelf --dyn-syms -W' '__stack_chk_fail'
+        hardening_check_says "$binary" "$report" 'Fortify Source functions' 'readelf --dyn-syms -W' '__[a-z0-9_]*_chk'
+        hardening_check_says "$binary" "$report" 'Read-only relocations' 'readelf -l -W' 'GNU_RELRO'
     done
 }
 
@@ -91,9 +91,11 @@ debian_hardening_flags() {
 # A 32-bit build deletes a sparse data file over 4 GiB.
 large_file_32_bit() {
     local dir=build-ci/m32 big=$scratch/big.qvf
-    CXXFLAGS=-m32 LDFLAGS=-m32 cmake -S . -B "$dir" -DBUILD_TESTING=OFF >/dev/null &&
-        cmake --build "$dir" --parallel >/dev/null &&
-        file "$dir/bin/krelvane" | grep -F "32-bit" &&
-        cp examples/sample.qvf "$big" && truncate -s 5G "$big" &&
-        "$dir/bin/krelvane" "$big" && [ ! -e "$big" ]
+    CXXFLAGS=-m32 LDFLAGS=-m32 cmake -S . -B "$dir" -DBUILD_TESTING=OFF >/dev/null
+    cmake --build "$dir" --parallel >/dev/null
+    file "$dir/bin/krelvane" | grep -F "32-bit"
+    cp examples/sample.qvf "$big"
+    truncate -s 5G "$big"
+    "$dir/bin/krelvane" "$big"
+    [ ! -e "$big" ]
 }

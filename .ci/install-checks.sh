@@ -66,12 +66,12 @@ bundled_install() {
     stray=$(find "$prefix" -name 'libquorvex*' ! -path "$prefix/lib/krelvane/*" -o \
         -name '*.h' -o -name '*.pc' -o -name '*.cmake' -o -name 'libquorvex.so')
     [ -z "$stray" ] || { echo "a bundled install put these where others look: $stray"; return 1; }
-    [ -f "$prefix/lib/krelvane/libquorvex.so.1.0.0" ] && [ -L "$prefix/lib/krelvane/libquorvex.so.1" ] &&
-        [ -f "$prefix/share/man/man1/krelvane.1" ] &&
-        man -l "$prefix/share/man/man1/krelvane.1" >/dev/null &&
-        .ci/deletes-sample "$prefix/bin/krelvane" &&
-        mv "$prefix" "$scratch/moved" &&
-        .ci/deletes-sample "$scratch/moved/bin/krelvane"
+    [ -f "$prefix/lib/krelvane/libquorvex.so.1.0.0" ]
+    [ -L "$prefix/lib/krelvane/libquorvex.so.1" ]
+    man -l "$prefix/share/man/man1/krelvane.1" >/dev/null
+    .ci/deletes-sample "$prefix/bin/krelvane"
+    mv "$prefix" "$scratch/moved"
+    .ci/deletes-sample "$scratch/moved/bin/krelvane"
 }
 
 # The stand-in installed on its own into a prefix the loader does not search,

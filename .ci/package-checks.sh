@@ -93,9 +93,10 @@ tarball_runs() {
 source_tarball() {
     local tarball root=$scratch/source
     package_build
-    cmake --build "$package_dir" --target dist >/dev/null || return 1
+    cmake --build "$package_dir" --target dist >/dev/null
     tarball=$package_dir/krelvane-$(sed -n 's/^project(krelvane VERSION \([^ ]*\).*/\1/p' CMakeLists.txt).tar.gz
-    diff <(tar -tzf "$tarball" | grep -v '/$' | sed 's|^[^/]*/||' | sort) <(git ls-files | sort) || return 1
-    mkdir -p "$root" && tar -xzf "$tarball" -C "$root" &&
-        (cd "$root"/krelvane-* && eval "$(readme_command Test)" && eval "$(readme_command Run)")
+    diff <(tar -tzf "$tarball" | grep -v '/$' | sed 's|^[^/]*/||' | sort) <(git ls-files | sort)
+    mkdir -p "$root"
+    tar -xzf "$tarball" -C "$root"
+    (cd "$root"/krelvane-* && eval "$(readme_command Test)" && eval "$(readme_command Run)")
 }

@@ -108,10 +108,9 @@ uninstall_cases() {
 uninstall_leaves_nothing() {
     local destdir=$scratch/uninstall-root left
     package_build
-    mkdir -p "$destdir" &&
-        DESTDIR=$destdir cmake --install "$package_dir" >/dev/null &&
-        [ -x "$destdir/usr/bin/krelvane" ] &&
-        DESTDIR=$destdir cmake --build "$package_dir" --target uninstall >/dev/null || return 1
-    left=$(find "$destdir" -mindepth 1)
-    [ -z "$left" ] || { echo "uninstall left: $left"; return 1; }
+    mkdir -p "$destdir"
+    DESTDIR=$destdir cmake --install "$package_dir" >/dev/null
+    [ -x "$destdir/usr/bin/krelvane" ]
+    DESTDIR=$destdir cmake --build "$package_dir" --target uninstall >/dev/null
+    expect_tree "$destdir" ""
 }
