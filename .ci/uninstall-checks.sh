@@ -106,7 +106,7 @@ uninstall_cases() {
 
 # Installing into an empty DESTDIR and then uninstalling leaves it empty.
 uninstall_leaves_nothing() {
-    local destdir=$scratch/uninstall-root left
+    local destdir=$scratch/uninstall-root
     package_build
     mkdir -p "$destdir"
     DESTDIR=$destdir cmake --install "$package_dir" >/dev/null
