@@ -43,7 +43,8 @@ typedef qvstatus_t (*QVE_auto1_t)(void *client_data);
  * storage is the one regular file of that name, and only a file that starts
  * with the data-file signature (the eight bytes "QVFDATA\001") is removed.
  * A symbolic link is never followed in the last component of the name and
- * is never removed.
+ * is never removed. A data file in a folder that grants search and write
+ * permission but not read permission is deleted, as rm would remove it.
  *
  * What is guaranteed is what the name names when it is checked: the file is
  * opened without following a symbolic link, checked through that descriptor,
