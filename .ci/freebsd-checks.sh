@@ -32,7 +32,7 @@ freebsd() {
     printf 'BUILD=%s\nTESTS="%s"\n' "$build" "$tests" >"$payload/env.sh"
     cp .ci/freebsd-guest.sh "$payload/run.sh"
     mkdir -p "$payload/ci" "$payload/examples"
-    cp .ci/deletes-sample "$payload/ci/"
+    cp .ci/deletes-sample .ci/refuses-text "$payload/ci/"
     cp examples/sample.qvf "$payload/examples/"
     FBSD_VM_TIMEOUT=900 "$freebsd_shared/run-in-freebsd" "$payload"
 }

@@ -23,19 +23,8 @@ uname -sr
 
 check "installed krelvane deletes the sample" /payload/ci/deletes-sample "$k"
 
-# refuses QUIET: the installed krelvane (with -f when QUIET is "-f") leaves
-# a text file in place, with exit status 1, nothing on standard output, and
-# on standard error the failure line, or nothing with -f.
-refuses() {
-    echo "not data" >"$work/text.txt"
-    if [ "$1" = -f ]; then : >"$work/expected"; else printf 'Unable to delete storage at: %s\n' "$work/text.txt" >"$work/expected"; fi
-    status=0
-    # shellcheck disable=SC2086 # no option, or -f
-    "$k" $1 "$work/text.txt" >"$work/out" 2>"$work/err" || status=$?
-    [ "$status" -eq 1 ] && [ -f "$work/text.txt" ] && [ ! -s "$work/out" ] && cmp -s "$work/err" "$work/expected"
-}
-check "installed krelvane refuses a text file with the failure line" refuses ""
-check "installed krelvane -f refuses quietly" refuses -f
+check "installed krelvane refuses a text file with the failure line" /payload/ci/refuses-text "$k"
+check "installed krelvane -f refuses quietly" /payload/ci/refuses-text "$k" -f
 
 for test in $TESTS; do
     echo "--- $test"

@@ -58,9 +58,8 @@ include(CPack)
 file(REMOVE ${PROJECT_BINARY_DIR}/CPackSourceConfig.cmake)
 
 # The source tarball: exactly what git tracks at HEAD, with its dates.
-find_package(Git QUIET)
 set(dist_name ${PROJECT_NAME}-${PROJECT_VERSION})
-if(GIT_FOUND AND EXISTS ${PROJECT_SOURCE_DIR}/.git)
+if(KRELVANE_GIT_CHECKOUT)
     add_custom_target(dist
         COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} archive --format=tar.gz
                 --prefix=${dist_name}/ -o ${PROJECT_BINARY_DIR}/${dist_name}.tar.gz HEAD
