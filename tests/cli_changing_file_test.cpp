@@ -61,7 +61,7 @@ TEST(ChangingFile, ANameSwappedForTextAfterTheChecksIsNotRemoved) {
 TEST(ChangingFile, ANameTurnedIntoAFifoBeforeTheOpenDoesNotMakeItWait) {
     scratch_dir dir;
     make_data_file(dir / "data");
-    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
+    make_fifo(dir / "fifo");
     expect_run(run_krelvane({"data"}, hooked(dir, {swap("openat", dir, "fifo", "data")})), 1,
                failure_line("data"));
     struct stat st;
@@ -82,7 +82,7 @@ TEST(ChangingFile, AFifoThatSomeoneWaitsToWriteIsNeverOpened) {
     // FIFO that nobody then reads.
     scratch_dir dir;
     const std::string fifo = dir / "fifo";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    make_fifo(fifo);
     const pid_t writer = fork();
     ASSERT_GE(writer, 0);
     if (writer == 0) {

@@ -100,7 +100,7 @@ TEST(Delete, RefusesWhatIsNotADataFileAndLeavesItAsItWas) {
          [](const scratch_dir &d) { ASSERT_EQ(symlink("nowhere", (d / "link").c_str()), 0); },
          [](const scratch_dir &d) { return is_symlink(d / "link"); }},
         {"a FIFO, which must not make it wait", "fifo",
-         [](const scratch_dir &d) { ASSERT_EQ(mkfifo((d / "fifo").c_str(), 0644), 0); },
+         [](const scratch_dir &d) { make_fifo(d / "fifo"); },
          [](const scratch_dir &d) { return exists(d / "fifo"); }},
         {"a data file named with a trailing slash", "data/", make_data, data_still_there},
         {"a name under a data file", "data/x", make_data, data_still_there},

@@ -23,6 +23,8 @@ scratch_dir::scratch_dir() {
     std::string pattern = temp_folder() + "/krelvane-test-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
+    // mkdtemp's mode is masked by the umask; the tests rely on owner_all.
+    if (chmod(path_.c_str(), 0700) != 0) throw std::runtime_error("cannot chmod " + path_);
 }
 
 scratch_dir::~scratch_dir() {
@@ -58,6 +60,12 @@ void make_dir(const std::string &path, mode_t mode) {
 std::string read_file(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void make_fifo(const std::string &path) {
+    if (mkfifo(path.c_str(), 0644) != 0 || chmod(path.c_str(), 0644) != 0) {
+        throw std::runtime_error("cannot make the FIFO " + path);
+    }
 }
 
 void make_data_file(const std::string &path) {

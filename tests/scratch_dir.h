@@ -31,9 +31,11 @@ extern const std::string data_file_signature;
 // The whole of each data file that make_data_file writes.
 extern const std::string data_file_content;
 
-// Files are made with mode 0644 and folders with `mode`, whatever the umask.
+// Files and FIFOs are made with mode 0644 and directories with `mode`,
+// whatever the umask.
 void write_file(const std::string &path, const std::string &content);
 void make_dir(const std::string &path, mode_t mode = 0755);
+void make_fifo(const std::string &path);
 std::string read_file(const std::string &path);
 void make_data_file(const std::string &path);
 
