@@ -100,3 +100,18 @@ source_tarball() {
     tar -xzf "$tarball" -C "$root"
     (cd "$root"/krelvane-* && eval "$(readme_command Test)" && eval "$(readme_command Run)")
 }
+
+# The packages are dated by the last commit when cpack runs, not when cmake
+# ran: a commit made after configuring dates them.
+package_date() {
+    local tree=$scratch/package-date later=1893456000 # 2030-01-01 00:00:00 UTC
+    git clone -q . "$tree"
+    env -u SOURCE_DATE_EPOCH cmake -S "$tree" -B "$tree/build" -DBUILD_TESTING=OFF >/dev/null
+    cmake --build "$tree/build" --parallel >/dev/null
+    GIT_COMMITTER_DATE=@$later git -C "$tree" -c user.name=ci -c user.email=ci@invalid \
+        commit -q --allow-empty -m later
+    (cd "$tree/build" && env -u SOURCE_DATE_EPOCH cpack -G TGZ >/dev/null)
+    TZ=UTC tar -tvzf "$tree"/build/krelvane-*.tar.gz | grep -v ' 2030-01-01 00:00 ' &&
+        { echo "a package is not dated by the commit made after configuring"; return 1; }
+    echo "every entry of the package is dated 2030-01-01, by the last commit"
+}

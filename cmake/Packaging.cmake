@@ -44,11 +44,9 @@ set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/scripts/cpack-stage-deb.cm
 set(CPACK_KRELVANE_DOCDIR ${CMAKE_INSTALL_DOCDIR})
 set(CPACK_KRELVANE_MANDIR ${CMAKE_INSTALL_MANDIR})
 
-# The dates inside the packages: SOURCE_DATE_EPOCH as cpack finds it, else
-# the date of the last commit (cmake/SourceDate.cmake). And a warning where a
-# Debian package cannot say what it needs.
-include(SourceDate)
-set(CPACK_KRELVANE_SOURCE_DATE_EPOCH "${KRELVANE_SOURCE_DATE_EPOCH}")
+# The dates inside the packages, read when cpack runs (cmake/SourceDate.cmake),
+# and a warning where a Debian package cannot say what it needs.
+set(CPACK_KRELVANE_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_KRELVANE_BUNDLED_QUORVEX ${KRELVANE_BUNDLED_QUORVEX})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/scripts/cpack-project-config.cmake)
 
@@ -57,16 +55,11 @@ include(CPack)
 # package, which would take whatever lies in the checkout, is not offered.
 file(REMOVE ${PROJECT_BINARY_DIR}/CPackSourceConfig.cmake)
 
-# The source tarball: exactly what git tracks at HEAD, with its dates.
+# The source tarball: exactly what git tracks at HEAD, with its dates; git is
+# looked for when the target is built.
 set(dist_name ${PROJECT_NAME}-${PROJECT_VERSION})
-if(KRELVANE_GIT_CHECKOUT)
-    add_custom_target(dist
-        COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} archive --format=tar.gz
-                --prefix=${dist_name}/ -o ${PROJECT_BINARY_DIR}/${dist_name}.tar.gz HEAD
-        COMMENT "Writing ${dist_name}.tar.gz from the tracked files at HEAD"
-        VERBATIM)
-else()
-    add_custom_target(dist
-        COMMAND ${CMAKE_COMMAND} -E echo "dist needs git and a git checkout of krelvane"
-        COMMAND ${CMAKE_COMMAND} -E false)
-endif()
+add_custom_target(dist
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DPREFIX=${dist_name}
+            -DARCHIVE=${PROJECT_BINARY_DIR}/${dist_name}.tar.gz
+            -P ${CMAKE_CURRENT_LIST_DIR}/scripts/dist.cmake
+    VERBATIM)

@@ -55,13 +55,15 @@ else()
     set(KRELVANE_BUNDLED_QUORVEX ON)
     set(KRELVANE_QUORVEX_IS_STAND_IN ON)
     set(Quorvex_FOUND_BY bundled)
+    set(Quorvex_LIBRARY "bundled stand-in")
     set(QUORVEX_PRIVATE_INSTALL_DIR ${KRELVANE_PRIVATE_LIBDIR})
     add_subdirectory(quorvex)
     message(STATUS "krelvane: data library: bundled stand-in, built from ${PROJECT_SOURCE_DIR}/quorvex, "
                    "installed privately in ${KRELVANE_PRIVATE_LIBDIR}")
 endif()
 
-# What was chosen, for whoever inspects the build (cmake -N -L).
+# What was chosen, for whoever inspects the build afterwards:
+# grep KRELVANE_QUORVEX BUILD/CMakeCache.txt
 set(KRELVANE_QUORVEX_FOUND_BY ${Quorvex_FOUND_BY} CACHE INTERNAL
     "How the data library was found: package, pkg-config, files or bundled")
 set(KRELVANE_QUORVEX_LIBRARY ${Quorvex_LIBRARY} CACHE INTERNAL "The data library krelvane links")

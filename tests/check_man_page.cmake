@@ -1,7 +1,13 @@
 # SPDX-License-Identifier: BSD-2-Clause
 # Copyright (c) 2026 The krelvane authors
-# Checks that the manual page PAGE renders with GROFF without a warning and
-# that its synopsis reads exactly as the program's usage line.
+# Checks that the manual page PAGE renders with groff without a warning and
+# that its synopsis reads exactly as the program's usage line. groff is looked
+# for when the test runs; without it the test fails and says what to install.
+find_program(GROFF groff NO_CACHE)
+if(NOT GROFF)
+    message(FATAL_ERROR "groff is not installed, so the manual page cannot be checked "
+                        "(Debian package: groff-base)")
+endif()
 execute_process(COMMAND ${GROFF} -man -ww -z ${PAGE}
     RESULT_VARIABLE status ERROR_VARIABLE warnings)
 if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")

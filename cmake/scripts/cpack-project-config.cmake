@@ -1,8 +1,13 @@
 # SPDX-License-Identifier: BSD-2-Clause
 # Copyright (c) 2026 The krelvane authors
 # Read by cpack for each generator, before it packs.
-if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND NOT CPACK_KRELVANE_SOURCE_DATE_EPOCH STREQUAL "")
-    set(ENV{SOURCE_DATE_EPOCH} "${CPACK_KRELVANE_SOURCE_DATE_EPOCH}")
+# The packages are dated by the last commit as it is now (cmake/SourceDate.cmake).
+include(${CPACK_KRELVANE_SOURCE_DIR}/cmake/SourceDate.cmake)
+source_date_epoch(${CPACK_KRELVANE_SOURCE_DIR} epoch)
+if(epoch STREQUAL "")
+    message(WARNING "No date for the packages (set SOURCE_DATE_EPOCH): they will carry the time they are made")
+else()
+    set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
 endif()
 if(CPACK_GENERATOR STREQUAL "DEB" AND NOT CPACK_KRELVANE_BUNDLED_QUORVEX)
     message(WARNING "This build links an installed data library, which no Debian package installs: "
