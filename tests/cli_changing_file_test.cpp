@@ -242,8 +242,11 @@ TEST(ChangingFile, ReadsThatAreInterruptedOnceOrReturnOneByteStillDelete) {
         SCOPED_TRACE(c.what);
         scratch_dir dir;
         make_data_file(dir / "data");
-        expect_run(run_krelvane({"data"}, hooked(dir, {c.change})), 0, "");
+        write_file(dir / "mark", "");  // renamed at the first read, to show the hooks acted
+        const std::vector<std::string> changes = {rename_at("pread#1", "mark", "read"), c.change};
+        expect_run(run_krelvane({"data"}, hooked(dir, changes)), 0, "");
         EXPECT_FALSE(exists(dir / "data"));
+        EXPECT_TRUE(exists(dir / "read")) << "the hooks never acted at a read";
     }
 }
 
