@@ -81,9 +81,9 @@ gtest_selected() {
         { echo "$program: --gtest_filter=$filter did not run $# test(s)"; return 1; }
 }
 
-# The whole suite built with -D_FORTIFY_SOURCE=3, under each compiler: the
-# library then calls the checking forms of its reads, which the test hooks
-# must act at too.
+# The whole suite built with -D_FORTIFY_SOURCE=3, under each compiler: g++
+# then has the library read through the checking form __pread64_chk, which
+# the test hooks must act at too.
 fortify_3() {
     local cxx dir
     for cxx in g++ clang++; do

@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include <gtest/gtest.h>
@@ -202,8 +203,10 @@ TEST(ChangingFile, ABlockDeviceRenamedOverTheNameBeforeTheOpenIsNotRemoved) {
         ~detach_at_end() { run_process("/sbin/losetup", {"losetup", "--detach", device}); }
     } const loop{attach.out.substr(0, attach.out.find('\n'))};
     struct stat st;
-    ASSERT_EQ(stat(loop.device.c_str(), &st), 0);
-    ASSERT_EQ(mknod((dir / "device").c_str(), S_IFBLK | 0600, st.st_rdev), 0);
+    if (stat(loop.device.c_str(), &st) != 0 ||
+        mknod((dir / "device").c_str(), S_IFBLK | 0600, st.st_rdev) != 0) {
+        GTEST_SKIP() << "cannot make a node for " << loop.device << ": " << std::strerror(errno);
+    }
     if (read_file(dir / "device").compare(0, data_file_signature.size(), data_file_signature) !=
         0) {
         GTEST_SKIP() << "a device node in " << dir.path() << " cannot be read (nodev?)";
