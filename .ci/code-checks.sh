@@ -59,13 +59,38 @@ umask_independent() {
     done
 }
 
-# Built as where no flag opens a folder for search alone (DragonFly, macOS):
-# a data file in a folder that grants search and write but not read
-# permission is still deleted.
-search_only_fallback() {
+# Built as where no flag opens a directory for search alone (DragonFly,
+# macOS): a data file in a directory that grants search and write but not
+# read permission is refused with the failure line and left as it was, and
+# no swap of a directory of the path removes anything elsewhere.
+no_search_open() {
     local dir=build-ci/no-search-open
     built "$dir" -DCMAKE_CXX_FLAGS=-DQUORVEX_ASSUME_NO_SEARCH_OPEN
-    "$dir/tests/krelvane_delete_tests" --gtest_filter='Delete.PermissionRefusalsLeaveTheFile'
+    gtest_selected "$dir/tests/krelvane_delete_tests" Delete.PermissionRefusalsLeaveTheFile \
+        ChangingFile.ADirectoryOfThePathSwappedForALinkRemovesNothingOutsideTheDirectoryOpened
+}
+
+# gtest_selected PROGRAM TEST...: runs exactly these tests of PROGRAM, and
+# fails unless each of them ran (this GoogleTest has no flag for that).
+gtest_selected() {
+    local program=$1 log=$scratch/gtest-selected.log filter
+    shift
+    filter=$(IFS=:; echo "$*")
+    "$program" --gtest_filter="$filter" | tee "$log"
+    grep -qx "\[==========\] $# tests\? from .* ran\. (.*)" "$log" ||
+        { echo "$program: --gtest_filter=$filter did not run $# test(s)"; return 1; }
+}
+
+# The whole suite built with -D_FORTIFY_SOURCE=3, under each compiler: g++
+# then has the library read through the checking form __pread64_chk, which
+# the test hooks must act at too.
+fortify_3() {
+    local cxx dir
+    for cxx in g++ clang++; do
+        dir=build-ci/fortify-3-$cxx
+        CXX=$cxx built "$dir" -DCMAKE_CXX_FLAGS="-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3"
+        ctest --test-dir "$dir" --output-on-failure --no-tests=error
+    done
 }
 
 project_sources() { git ls-files '*.cpp' '*.h'; }
@@ -81,13 +106,16 @@ cppcheck_sources() {
         --library=posix --library=googletest -I quorvex/include -I src src quorvex tests
 }
 
-# No error and nothing left allocated, on a delete, a refusal and a usage error.
+# No error and nothing left allocated, on a delete, refusals and a usage error.
 memcheck() {
     local memcheck=(valgrind -q --error-exitcode=99 --leak-check=full --show-leak-kinds=all
         --errors-for-leak-kinds=all) run status
     built build
     .ci/deletes-sample "${memcheck[@]}" build/bin/krelvane
-    for run in "$scratch/missing" "-f $scratch/missing" ""; do
+    # Seven bytes: without the length check the signature comparison would
+    # read a byte that was never written.
+    printf 'QVFDATA' >"$scratch/short.qvf"
+    for run in "$scratch/missing" "-f $scratch/missing" "" "$scratch/short.qvf"; do
         status=0
         # shellcheck disable=SC2086 # the operands are split on purpose
         "${memcheck[@]}" build/bin/krelvane $run || status=$?

@@ -32,9 +32,11 @@ for test in $TESTS; do
     status=$?
     cat "$work/log"
     check "$test passes" [ $status -eq 0 ]
-    # The one skip FreeBSD itself rules out: exec refuses an empty argument vector.
+    # The skips FreeBSD itself rules out: exec refuses an empty argument
+    # vector, and there are no block devices.
     skipped=$(sed -n 's/^\[  SKIPPED \] \([A-Za-z_][A-Za-z0-9_]*\.[A-Za-z0-9_]*\).*/\1/p' "$work/log" | sort -u |
-        grep -v '^CommandLine\.NoArgumentVectorAtAllGivesTheUsageLine$')
+        grep -v -e '^CommandLine\.NoArgumentVectorAtAllGivesTheUsageLine$' \
+            -e '^ChangingFile\.ABlockDeviceRenamedOverTheNameBeforeTheOpenIsNotRemoved$')
     check "$test skips nothing else${skipped:+ (skipped: $skipped)}" [ -z "$skipped" ]
 done
 echo "--- $failures check(s) failed"

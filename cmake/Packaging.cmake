@@ -25,8 +25,8 @@ set(CPACK_PACKAGE_DESCRIPTION [[
 krelvane deletes one Quorvex data file through the Quorvex data library's
 own delete call, with the library's default access properties. It keeps the
 library's automatic error report quiet around that call, prints at most one
-line on standard error (nothing with -f), and exits 0 when the storage was
-deleted and 1 otherwise.]])
+message a run on standard error (nothing with -f), and exits 0 when the
+storage was deleted and 1 otherwise.]])
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_GENERATOR TGZ)
 set(CPACK_STRIP_FILES ON)

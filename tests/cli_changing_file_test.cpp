@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // Copyright (c) 2026 The krelvane authors
-// What krelvane deletes when the file system changes while it runs: a name
-// swapped at a chosen call of the library (call_hooks.cpp, preloaded), a FIFO
-// someone waits on, reads that keep being interrupted, and another process
-// that keeps renaming files under the name.
+// What krelvane deletes when the file system changes while it runs: names
+// and directories swapped at a chosen call of the library (call_hooks.cpp,
+// preloaded), calls that fail or read little, a FIFO someone waits on, and
+// another process that keeps renaming files under the name.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -11,7 +11,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include <gtest/gtest.h>
@@ -23,16 +25,35 @@ namespace {
 
 const std::string text_content = "just some text\n";
 
-// Options that preload the hooks with these settings. A sanitizer's runtime
-// must come first among the libraries; it is told that the hooks come first.
-process_options hooked(const scratch_dir &dir, const std::vector<std::string> &settings) {
+// Options that preload the hooks, to make these changes (call_hooks.cpp),
+// in krelvane run in `dir`. A sanitizer's runtime must come first among the
+// libraries; it is told that the hooks come first.
+process_options hooked(const scratch_dir &dir, const std::vector<std::string> &changes) {
+    std::string setting;
+    for (const std::string &c : changes) setting += (setting.empty() ? "" : ";") + c;
     process_options options{dir.path()};
-    options.environment = settings;
-    options.environment.push_back(std::string("LD_PRELOAD=") + KRELVANE_TEST_HOOKS);
+    options.environment = {"KRELVANE_TEST_AT=" + setting,
+                           std::string("LD_PRELOAD=") + KRELVANE_TEST_HOOKS};
     const char *asan = std::getenv("ASAN_OPTIONS");
     options.environment.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") +
                                   ":verify_asan_link_order=0");
     return options;
+}
+
+// Right before `call` (as "pread" or "fstatat#2"), renames `from` over `to`,
+// both relative to krelvane's working directory.
+std::string rename_at(const std::string &call, const std::string &from, const std::string &to) {
+    return call + ":rename:" + from + ":" + to;
+}
+
+// `call` is not made, and fails with `error`.
+std::string fail_at(const std::string &call, int error) {
+    return call + ":fail:" + std::to_string(error);
+}
+
+bool is_symlink(const std::string &path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 void pause_briefly() {
@@ -40,10 +61,36 @@ void pause_briefly() {
     nanosleep(&tenth, nullptr);
 }
 
-std::string swap(const std::string &call, const scratch_dir &dir, const std::string &from,
-                 const std::string &to) {
-    return "KRELVANE_TEST_SWAP=" + call + ":" + (dir / from) + ":" + (dir / to);
-}
+// A process that opens `fifo` for writing, and so waits until someone opens
+// it for reading; it is let go at the end of the test.
+class waiting_writer {
+public:
+    explicit waiting_writer(const std::string &fifo) : fifo_(fifo), pid_(fork()) {
+        if (pid_ == 0) {
+            const int fd = open(fifo.c_str(), O_WRONLY);
+            _exit(fd >= 0 ? 0 : 1);
+        }
+        pause_briefly();
+    }
+    ~waiting_writer() {
+        if (pid_ <= 0) return;
+        const int reader = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK);
+        waitpid(pid_, nullptr, 0);
+        if (reader >= 0) close(reader);
+    }
+    waiting_writer(const waiting_writer &) = delete;
+    waiting_writer &operator=(const waiting_writer &) = delete;
+
+    bool started() const { return pid_ > 0; }
+    bool still_waiting() const {
+        pause_briefly();
+        return waitpid(pid_, nullptr, WNOHANG) == 0;
+    }
+
+private:
+    std::string fifo_;
+    pid_t pid_;
+};
 
 }  // namespace
 
@@ -53,64 +100,195 @@ TEST(ChangingFile, ANameSwappedForTextAfterTheChecksIsNotRemoved) {
     scratch_dir dir;
     make_data_file(dir / "data");
     write_file(dir / "decoy", text_content);
-    expect_run(run_krelvane({"data"}, hooked(dir, {swap("pread", dir, "decoy", "data")})), 1,
+    expect_run(run_krelvane({"data"}, hooked(dir, {rename_at("pread", "decoy", "data")})), 1,
                failure_line("data"));
     EXPECT_EQ(read_file(dir / "data"), text_content);
+}
+
+TEST(ChangingFile, ADirectoryOfThePathSwappedForALinkRemovesNothingOutsideTheDirectoryOpened) {
+    // krelvane deletes arena/d/data. Right before one of the library's calls,
+    // a directory of that path is moved aside and a symbolic link to the
+    // same layout under victim/, where data is a text file, takes its place.
+    // Nothing outside the directory that the library opened at the start is
+    // removed: the data file goes, or, where the library could not open the
+    // directory, nothing at all does.
+    struct swap_case {
+        std::string swapped, link_target, data_after;
+    };
+    const swap_case swaps[] = {
+        {"arena/d", "../victim/d", "arena/d.away/data"},
+        {"arena", "victim", "arena.away/d/data"},
+    };
+    std::vector<std::string> calls = {"fstatat#1", "openat", "pread", "unlinkat"};
+#if !defined(FD_NONE)
+    calls.push_back("fstatat#2");  // the last look-up, a call of its own without funlinkat
+#endif
+    for (const swap_case &s : swaps) {
+        for (const std::string &call : calls) {
+            for (const bool open_refused : {false, true}) {
+                SCOPED_TRACE(s.swapped + " swapped at " + call +
+                             (open_refused ? ", the directory open refused" : ""));
+                scratch_dir dir;
+                for (const char *folder : {"arena", "arena/d", "victim", "victim/d"}) {
+                    make_dir(dir / folder);
+                }
+                make_data_file(dir / "arena/d/data");
+                write_file(dir / "victim/d/data", text_content);
+                ASSERT_EQ(symlink(s.link_target.c_str(), (dir / (s.swapped + ".link")).c_str()), 0);
+                std::vector<std::string> changes = {
+                    rename_at(call, s.swapped, s.swapped + ".away"),
+                    rename_at(call, s.swapped + ".link", s.swapped)};
+                if (open_refused) changes.insert(changes.begin(), fail_at("open", EACCES));
+
+                const process_result run = run_krelvane({"arena/d/data"}, hooked(dir, changes));
+                EXPECT_EQ(read_file(dir / "victim/d/data"), text_content);
+                if (open_refused) {
+                    expect_run(run, 1, failure_line("arena/d/data"));
+                    EXPECT_EQ(read_file(dir / "arena/d/data"), data_file_content);
+                } else {
+                    expect_run(run, 0, "");
+                    EXPECT_TRUE(is_symlink(dir / s.swapped)) << "the swap was not made";
+                    EXPECT_FALSE(exists(dir / s.data_after));
+                }
+            }
+        }
+    }
 }
 
 TEST(ChangingFile, ANameTurnedIntoAFifoBeforeTheOpenDoesNotMakeItWait) {
     scratch_dir dir;
     make_data_file(dir / "data");
     make_fifo(dir / "fifo");
-    expect_run(run_krelvane({"data"}, hooked(dir, {swap("openat", dir, "fifo", "data")})), 1,
+    expect_run(run_krelvane({"data"}, hooked(dir, {rename_at("openat", "fifo", "data")})), 1,
                failure_line("data"));
     struct stat st;
     ASSERT_EQ(lstat((dir / "data").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
+TEST(ChangingFile, ASymbolicLinkRenamedOverTheNameBeforeTheOpenIsNotFollowed) {
+    // The link leads to a FIFO that a writer waits on: following it would
+    // open the FIFO's reading end and let the writer go on.
+    scratch_dir dir;
+    make_data_file(dir / "data");
+    make_fifo(dir / "fifo");
+    ASSERT_EQ(symlink("fifo", (dir / "link").c_str()), 0);
+    const waiting_writer writer(dir / "fifo");
+    ASSERT_TRUE(writer.started());
+    expect_run(run_krelvane({"data"}, hooked(dir, {rename_at("openat", "link", "data")})), 1,
+               failure_line("data"));
+    EXPECT_TRUE(writer.still_waiting()) << "krelvane opened the FIFO through the link";
+    EXPECT_TRUE(is_symlink(dir / "data"));
+}
+
+TEST(ChangingFile, ABlockDeviceRenamedOverTheNameBeforeTheOpenIsNotRemoved) {
+#if !defined(__linux__)
+    GTEST_SKIP() << "the test makes its block device as a Linux loop device (FreeBSD has "
+                    "no block devices)";
+#else
+    // A loop device over a copy of a data file: its content starts with the
+    // signature, and its node is named as the file was.
+    if (geteuid() != 0) GTEST_SKIP() << "only root can make a loop device and its node";
+    scratch_dir dir;
+    std::string image = data_file_content;
+    image.resize(512, '\0');  // a loop device has whole sectors only
+    write_file(dir / "image", image);
+    const process_result attach =
+        run_process("/sbin/losetup", {"losetup", "--find", "--show", dir / "image"});
+    if (!attach.exited || attach.exit_status != 0 || attach.out.empty()) {
+        GTEST_SKIP() << "losetup cannot make a loop device here: " << attach.err;
+    }
+    struct detach_at_end {
+        std::string device;
+        ~detach_at_end() { run_process("/sbin/losetup", {"losetup", "--detach", device}); }
+    } const loop{attach.out.substr(0, attach.out.find('\n'))};
+    struct stat st;
+    if (stat(loop.device.c_str(), &st) != 0 ||
+        mknod((dir / "device").c_str(), S_IFBLK | 0600, st.st_rdev) != 0) {
+        GTEST_SKIP() << "cannot make a node for " << loop.device << ": " << std::strerror(errno);
+    }
+    if (read_file(dir / "device").compare(0, data_file_signature.size(), data_file_signature) !=
+        0) {
+        GTEST_SKIP() << "a device node in " << dir.path() << " cannot be read (nodev?)";
+    }
+
+    make_data_file(dir / "data");
+    expect_run(run_krelvane({"data"}, hooked(dir, {rename_at("openat", "device", "data")})), 1,
+               failure_line("data"));
+    ASSERT_EQ(lstat((dir / "data").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISBLK(st.st_mode));
+#endif
+}
+
+TEST(ChangingFile, ALinkToAHardLinkOfTheFileRenamedOverTheNameIsNotRemoved) {
+    // The link leads to the very file that was opened and checked, but the
+    // name now names the link, which is never removed.
+    scratch_dir dir;
+    make_data_file(dir / "data");
+    ASSERT_EQ(link((dir / "data").c_str(), (dir / "keep").c_str()), 0);
+    ASSERT_EQ(symlink("keep", (dir / "sl").c_str()), 0);
+    expect_run(run_krelvane({"data"}, hooked(dir, {rename_at("pread", "sl", "data")})), 1,
+               failure_line("data"));
+    EXPECT_TRUE(is_symlink(dir / "data"));
+    EXPECT_EQ(read_file(dir / "keep"), data_file_content);
+}
+
+TEST(ChangingFile, ReadsThatAreInterruptedOnceOrReturnOneByteStillDelete) {
+    struct read_case {
+        std::string what, change;
+    };
+    const read_case cases[] = {
+        {"the first read interrupted", fail_at("pread#1", EINTR)},
+        {"every read one byte at most", "pread#*:at-most:1"},
+    };
+    for (const read_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        scratch_dir dir;
+        make_data_file(dir / "data");
+        write_file(dir / "mark", "");  // renamed at the first read, to show the hooks acted
+        const std::vector<std::string> changes = {rename_at("pread#1", "mark", "read"), c.change};
+        expect_run(run_krelvane({"data"}, hooked(dir, changes)), 0, "");
+        EXPECT_FALSE(exists(dir / "data"));
+        EXPECT_TRUE(exists(dir / "read")) << "the hooks never acted at a read";
+    }
+}
+
 TEST(ChangingFile, AReadThatKeepsBeingInterruptedEndsInARefusal) {
     scratch_dir dir;
     make_data_file(dir / "data");
-    expect_run(run_krelvane({"data"}, hooked(dir, {"KRELVANE_TEST_PREAD_EINTR=1"})), 1,
+    expect_run(run_krelvane({"data"}, hooked(dir, {fail_at("pread#*", EINTR)})), 1,
                failure_line("data"));
     EXPECT_EQ(read_file(dir / "data"), data_file_content);
 }
 
-TEST(ChangingFile, AFifoThatSomeoneWaitsToWriteIsNeverOpened) {
+TEST(ChangingFile, AFifoAtTheNameIsNotOpenedSoItsWaitingWriterWaitsOn) {
     // Opening the reading end would let the waiting writer go on, into a
     // FIFO that nobody then reads.
     scratch_dir dir;
-    const std::string fifo = dir / "fifo";
-    make_fifo(fifo);
-    const pid_t writer = fork();
-    ASSERT_GE(writer, 0);
-    if (writer == 0) {
-        const int fd = open(fifo.c_str(), O_WRONLY);  // waits for a reader
-        _exit(fd >= 0 ? 0 : 1);
-    }
-    pause_briefly();
+    make_fifo(dir / "fifo");
+    const waiting_writer writer(dir / "fifo");
+    ASSERT_TRUE(writer.started());
     expect_run(run_krelvane({"fifo"}, {dir.path()}), 1, failure_line("fifo"));
-    pause_briefly();
-    int status = 0;
-    EXPECT_EQ(waitpid(writer, &status, WNOHANG), 0) << "krelvane opened the FIFO";
-
-    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // lets the writer go
-    waitpid(writer, &status, 0);
-    if (reader >= 0) close(reader);
+    EXPECT_TRUE(writer.still_waiting()) << "krelvane opened the FIFO";
 }
 
 TEST(ChangingFile, ARenamingSwapperNeverGetsATextFileRemoved) {
-#if !defined(FD_NONE)
-    GTEST_SKIP() << "this system has no funlinkat: a name swapped in the instant between the "
-                    "last look-up and the removal is removed (quorvex.h)";
-#else
     // Another process keeps swapping a data file and a text file between two
     // names while krelvane deletes one of them. Only the data file may go.
+#if !defined(FD_NONE)
+    // Without funlinkat, a name swapped between the last look-up and the
+    // removal is removed (quorvex.h): this only measures how often.
+    const bool measure = std::getenv("KRELVANE_MEASURE_RENAMING_RACE") != nullptr;
+    if (!measure) {
+        GTEST_SKIP() << "this system has no funlinkat, so a name swapped between the last "
+                        "look-up and the removal is removed (quorvex.h); "
+                        "KRELVANE_MEASURE_RENAMING_RACE=1 measures how often";
+    }
+#endif
     constexpr int runs = 1000;
     scratch_dir dir;
     const std::string x = dir / "x", y = dir / "y", spare = dir / "spare";
-    int deleted = 0;
+    int removed = 0, text_removed = 0;
     for (int run = 0; run < runs; ++run) {
         make_data_file(x);
         write_file(y, text_content);
@@ -127,15 +305,22 @@ TEST(ChangingFile, ARenamingSwapperNeverGetsATextFileRemoved) {
         kill(swapper, SIGKILL);
         waitpid(swapper, nullptr, 0);
         ASSERT_TRUE(result.exited);
-        if (result.exit_status == 0) ++deleted;
+        if (result.exit_status == 0) ++removed;
 
         bool text_left = false;
         for (const std::string &name : {x, y, spare}) {
             if (read_file(name) == text_content) text_left = true;
             unlink(name.c_str());
         }
+        if (!text_left) ++text_removed;
+#if defined(FD_NONE)
         ASSERT_TRUE(text_left) << "run " << run << " removed the text file";
+#endif
     }
-    std::cout << "krelvane deleted the data file in " << deleted << " of " << runs << " runs\n";
+    std::cout << "krelvane removed a file in " << removed << " of " << runs
+              << " runs, the text file in " << text_removed << " of them\n";
+#if !defined(FD_NONE)
+    GTEST_SKIP() << "measured: the text file was removed in " << text_removed << " of " << runs
+                 << " runs";
 #endif
 }

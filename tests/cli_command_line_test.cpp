@@ -11,13 +11,13 @@
 #include "krelvane_run.h"
 #include "scratch_dir.h"
 
-TEST(CommandLine, MalformedFormsGiveTheUsageLineAndTouchNothing) {
+// That none of the files named is deleted needs data files of the stand-in:
+// Delete.AMalformedCommandLineDeletesNoneOfTheFilesItNames.
+TEST(CommandLine, MalformedFormsGiveTheUsageLineAndStatusOne) {
     scratch_dir dir;
-    write_file(dir / "data", "keep\n");
     for (const auto &operands : malformed_command_lines) {
         SCOPED_TRACE(::testing::PrintToString(operands));
         expect_run(run_krelvane(operands, {dir.path()}), 1, usage_line);
-        EXPECT_EQ(read_file(dir / "data"), "keep\n");
     }
 }
 

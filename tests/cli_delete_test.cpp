@@ -12,6 +12,7 @@
 
 #include "krelvane_run.h"
 #include "scratch_dir.h"
+#include "search_open.h"
 
 namespace {
 
@@ -154,15 +155,31 @@ TEST(Delete, PermissionRefusalsLeaveTheFile) {
     EXPECT_TRUE(exists(home + "/locked/data"));
 
     // Removing a name needs write and search permission on its directory,
-    // not read permission, as for rm.
+    // not read permission, as for rm; but the library works through the
+    // directory it opened, and without a flag to open it for search alone
+    // it cannot open one that it may not read.
+#if defined(QUORVEX_SEARCH_OPEN_FLAG)
     expect_run(run_krelvane({"search-only/data"}, as_user), 0, "");
     EXPECT_FALSE(exists(home + "/search-only/data"));
+#else
+    expect_run(run_krelvane({"search-only/data"}, as_user), 1, failure_line("search-only/data"));
+    EXPECT_EQ(read_file(home + "/search-only/data"), data_file_content);
+#endif
 
     // The same user can delete a data file in its own directory.
     make_data_file(home + "/mine");
     ASSERT_EQ(chown((home + "/mine").c_str(), user.uid, user.gid), 0);
     expect_run(run_krelvane({"mine"}, as_user), 0, "");
     EXPECT_FALSE(exists(home + "/mine"));
+}
+
+TEST(Delete, ANameWhoseDirectoryPartIsTooLongIsRefused) {
+    // 5,001 bytes, of which the directory part takes 4,996: more than a
+    // path may have, so the library refuses it before any look-up.
+    const std::string name = std::string(4996, 'd') + "/data";
+    scratch_dir dir;
+    expect_run(run_krelvane({name}, {dir.path()}), 1, failure_line(name));
+    expect_run(run_krelvane({"-f", name}, {dir.path()}), 1, "");
 }
 
 TEST(Delete, AMalformedCommandLineDeletesNoneOfTheFilesItNames) {

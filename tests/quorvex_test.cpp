@@ -46,6 +46,16 @@ TEST_F(DataLibrary, AFailureIsRecordedWithTheSystemsReason) {
         << "each delete starts from an empty stack";
 }
 
+TEST_F(DataLibrary, ADirectoryPartThatCannotBeOpenedIsRefusedWithTheSystemsReason) {
+    scratch_dir dir;
+    make_data_file(dir / "data");
+    EXPECT_LT(QVFdelete((dir / "data/data").c_str(), QVP_DEFAULT), 0);
+    const std::string report = printed_default_stack();
+    EXPECT_NE(report.find("cannot open the directory"), std::string::npos) << report;
+    EXPECT_NE(report.find(std::strerror(ENOTDIR)), std::string::npos) << report;
+    EXPECT_EQ(read_file(dir / "data"), data_file_content);
+}
+
 TEST_F(DataLibrary, TheDefaultHandlerPrintsADistinctiveReportOnStandardError) {
     const std::string report = capture_stderr([] { fail_a_library_call(); });
     EXPECT_EQ(report.rfind("QUORVEX-DIAG: ", 0), 0u) << report;

@@ -41,19 +41,39 @@ typedef qvstatus_t (*QVE_auto1_t)(void *client_data);
 /*
  * Deletes the data file `name`. With the default access properties the
  * storage is the one regular file of that name, and only a file that starts
- * with the data-file signature (the eight bytes "QVFDATA\001") is removed.
- * A symbolic link is never followed in the last component of the name and
- * is never removed. A data file in a folder that grants search and write
- * permission but not read permission is deleted, as rm would remove it.
+ * with the data-file signature (the eight bytes "QVFDATA\001") is removed;
+ * a data file that the caller cannot read is refused. A symbolic link is
+ * never followed in the last component of the name and is never removed.
+ *
+ * The directory part of the name is opened once, at the start, and every
+ * look-up, the open of the file and the removal go through that directory
+ * (for a name without a slash, the working directory), so a directory of
+ * the path that is swapped meanwhile cannot send them elsewhere. A directory
+ * part that cannot be opened is refused ("cannot open the directory", with
+ * the system's reason) and nothing is touched. The directory is opened for
+ * search alone where the system has a flag for that (O_SEARCH or O_PATH),
+ * and a data file in a directory that grants search and write permission
+ * but not read permission is then deleted, as rm would remove it. Where the
+ * system has neither (DragonFly, macOS), such a directory cannot be opened,
+ * and a data file in it is refused.
  *
  * What is guaranteed is what the name names when it is checked: the file is
- * opened without following a symbolic link, checked through that descriptor,
- * and the name is removed only if it still names that very file. On FreeBSD
- * (13.0 and later) the last look-up and the removal are one call,
+ * opened without following a symbolic link, checked through that
+ * descriptor, and the name is removed only if it still names that very
+ * file. A FIFO or a device put at the name between the first look-up and
+ * the open may be opened (without waiting for it), but is never removed. On
+ * FreeBSD (13.0 and later) the last look-up and the removal are one call,
  * funlinkat(2), so a name that another process swaps for something else is
  * never removed. Elsewhere (Linux, DragonFly, NetBSD, macOS) they are two
- * calls, and a name swapped in the instant between them is removed whatever
- * it then names.
+ * calls, and a file that another process renames to the name between them
+ * is removed, whatever it is. As the removal goes through the directory
+ * opened at the start, only a file moved into that directory can be removed
+ * this way. Against another process that swaps a data file and a text file
+ * under the name in a tight renaming loop, on Linux, the text file was
+ * removed in 8 of 5,000 runs (in 94 a file was removed: the text file in
+ * about 1 of 12), measured on Debian 12 on x86-64. The test
+ * ChangingFile.ARenamingSwapperNeverGetsATextFileRemoved measures it when
+ * KRELVANE_MEASURE_RENAMING_RACE=1 is set.
  */
 QV_API qvstatus_t QVFdelete(const char *name, qvid_t access_properties);
 

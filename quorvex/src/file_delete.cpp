@@ -11,18 +11,16 @@
 #include "data_file_format.h"
 #include "error_stack.h"
 #include "quorvex.h"
+#include "search_open.h"
 
 #ifndef PATH_MAX
 #define PATH_MAX 4096
 #endif
 
 // A directory is only searched and written through, never read, so it is
-// opened for search alone where the system has a flag for that. DragonFly
-// and macOS have none; QUORVEX_ASSUME_NO_SEARCH_OPEN builds as there.
-#if defined(O_SEARCH) && !defined(QUORVEX_ASSUME_NO_SEARCH_OPEN)
-constexpr int directory_access = O_SEARCH;
-#elif defined(O_PATH) && !defined(QUORVEX_ASSUME_NO_SEARCH_OPEN)
-constexpr int directory_access = O_PATH;
+// opened for search alone (O_SEARCH, or O_PATH) where the system can.
+#if defined(QUORVEX_SEARCH_OPEN_FLAG)
+constexpr int directory_access = QUORVEX_SEARCH_OPEN_FLAG;
 #else
 constexpr int directory_access = O_RDONLY;
 #endif
@@ -119,9 +117,10 @@ qvstatus_t remove_if_data_file(int dir_fd, const char *base, int fd) {
     return remove_if_still_named(dir_fd, base, fd, opened);
 }
 
-// Checks, through the directory that holds it, that `base` is a data file and
-// removes it. Every check is made on the file itself, by its descriptor, and
-// the name is removed only if it still names that file (quorvex.h).
+// Checks, through the directory `dir_fd` that holds it, that `base`, a single
+// component, is a data file and removes it. Every check is made on the file
+// itself, by its descriptor, and the name is removed only if it still names
+// that file (quorvex.h).
 qvstatus_t delete_in_directory(int dir_fd, const char *base) {
     struct stat named;
     if (fstatat(dir_fd, base, &named, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -157,6 +156,7 @@ qvstatus_t delete_file(const char *name, qvid_t access_properties) {
 
     const char *slash = std::strrchr(name, '/');
     if (slash == nullptr) {
+        // The working directory, which the process holds already.
         return delete_in_directory(AT_FDCWD, name);
     }
     const char *base = slash + 1;
@@ -175,13 +175,10 @@ qvstatus_t delete_file(const char *name, qvid_t access_properties) {
 
     const int dir_fd = open(directory, directory_access | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
     if (dir_fd < 0) {
-        // A directory that grants search but not read permission cannot be
-        // opened where there is no flag for search alone. Its file is then
-        // reached through the whole name at each step, with the same checks,
-        // so that it is deleted, as rm would remove it.
-        if (errno == EACCES) {
-            return delete_in_directory(AT_FDCWD, name);
-        }
+        // Every look-up, the open and the removal go through this one
+        // directory. Reaching the file by its whole name instead would
+        // resolve the path anew at each step, and a directory of the path
+        // swapped in the meantime would send the removal elsewhere.
         return fail("cannot open the directory", errno);
     }
     const qvstatus_t status = delete_in_directory(dir_fd, base);
