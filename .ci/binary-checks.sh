@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: BSD-2-Clause
 # Copyright (c) 2026 The krelvane authors
 # shellcheck shell=bash
-# shellcheck disable=SC2154 # $scratch comes from .ci/run
+# shellcheck disable=SC2154 # $scratch and $scratch_tmpfs come from .ci/run
 # What the build makes, checked with the packager's tools: hardened binaries
 # (hardening-check), Debian's strictest flags, reproducible installs and
 # packages (diffoscope), and large files on a 32-bit build. Sourced by
@@ -18,7 +18,7 @@
 # packages", says: byte for byte from one and two; else as below.
 reproducible() {
     local repro=$PWD/build-ci/repro tmpfs one two three four mode tree
-    tmpfs=$(mktemp -d /dev/shm/krelvane-repro.XXXXXX)
+    tmpfs=$scratch_tmpfs/repro
     one=$repro/one/krelvane two=$repro/a-longer-second-directory/src/krelvane
     three=$tmpfs/third/krelvane four=$repro/4/krelvane
     git clone -q . "$one"
@@ -60,7 +60,6 @@ reproducible() {
     # Another user: the tarball names that user as the owner.
     diff <(tar -tvzf "$one/$tgz" | awk '{ $2 = ""; print }') \
         <(tar -tvzf "$four/$tgz" | awk '{ $2 = ""; print }')
-    rm -rf "$tmpfs"
 }
 
 # repro_build TREE: both builds of TREE, each installed into TREE/image-ON or
