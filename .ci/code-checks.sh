@@ -1,10 +1,11 @@
 # SPDX-License-Identifier: BSD-2-Clause
 # Copyright (c) 2026 The krelvane authors
 # shellcheck shell=bash
-# shellcheck disable=SC2154 # $scratch and the shared helpers come from .ci/run
+# shellcheck disable=SC2154 # $scratch comes from .ci/run
 # The code itself: the README's test command, warnings under each compiler,
 # sanitizers, static analysis, memory checks, formatting, shell scripts,
-# licence lines, and what the binaries load. Sourced by .ci/run.
+# licence lines, and what the binaries load. Sourced by .ci/run, after
+# .ci/lib.sh.
 
 # The README's test command.
 tests() {
@@ -34,19 +35,27 @@ warnings_build() {
         -DCMAKE_CXX_FLAGS="-Wall -Wextra -Wpedantic -Werror"
 }
 
-warnings() { warnings_build "$1"; }
+# The g++ run also holds the language standard: a user's later one is
+# honoured, an earlier one refused.
+warnings() {
+    warnings_build "$1"
+    [ "$1" = g++ ] || return 0
+    built build-ci/c++20 -DCMAKE_CXX_STANDARD=20 -DBUILD_TESTING=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
+    grep -q -- '-std=c++20' build-ci/c++20/compile_commands.json || { echo "CMAKE_CXX_STANDARD=20 not honoured"; return 1; }
+    expect_refused "$scratch/c++14.log" "krelvane needs C++17 or later" -S . -B build-ci/c++14 \
+        -DCMAKE_CXX_STANDARD=14 -DBUILD_TESTING=OFF
+}
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer,
 # stopping at the first report; a distinct exit code tells a report from the
 # status 1 that krelvane gives for a failure.
 sanitizers() {
     local flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-    cmake -S . -B build-ci/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$flags" \
-        -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" >/dev/null &&
-        cmake --build build-ci/sanitize --parallel &&
-        ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:exitcode=86 \
-            UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=86 \
-            ctest --test-dir build-ci/sanitize --output-on-failure
+    built build-ci/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$flags" \
+        -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags"
+    ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:exitcode=86 \
+        UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=86 \
+        ctest --test-dir build-ci/sanitize --output-on-failure
 }
 
 # The tests that make files set every mode they rely on, whatever the umask.
@@ -97,7 +106,7 @@ project_sources() { git ls-files '*.cpp' '*.h'; }
 
 clang_tidy() {
     warnings_build g++
-    git ls-files '*.cpp' | xargs -P "$(nproc)" -n 1 clang-tidy -p build-ci/warnings-g++ --quiet
+    git ls-files '*.cpp' | xargs -P "$JOBS" -n 1 clang-tidy -p build-ci/warnings-g++ --quiet
 }
 
 cppcheck_sources() {

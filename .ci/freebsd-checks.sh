@@ -1,20 +1,21 @@
 # SPDX-License-Identifier: BSD-2-Clause
 # Copyright (c) 2026 The krelvane authors
 # shellcheck shell=bash
-# shellcheck disable=SC2154 # $scratch and the shared helpers come from .ci/run
+# shellcheck disable=SC2154 # $scratch comes from .ci/run
 # krelvane on FreeBSD 14 (amd64): cross-built against the sysroot in
-# ../shared/freebsd, installed into a payload, and run with every test
-# program in a FreeBSD guest under qemu (.ci/freebsd-guest.sh). Sourced by
-# .ci/run, which provides $scratch and built.
+# $KRELVANE_SHARED/freebsd, installed into a payload, and run with every
+# test program in a FreeBSD guest under qemu (.ci/freebsd-guest.sh); then
+# its RUNPATH against a data library installed in the sysroot. Sourced by
+# .ci/run, after .ci/lib.sh.
 
-freebsd_shared=../shared/freebsd
 freebsd_dir="build-ci/freebsd"
+freebsd_toolchain=$PWD/cmake/toolchains/freebsd-amd64.cmake
 
 # The sysroot, unpacked once.
 freebsd_sysroot() {
     if [ ! -d "$freebsd_dir/sysroot" ]; then
         mkdir -p "$freebsd_dir"
-        zstd -dc "$freebsd_shared/freebsd-sysroot.tar.zst" | tar -xf - -C "$freebsd_dir"
+        zstd -dc "$KRELVANE_SHARED/freebsd/freebsd-sysroot.tar.zst" | tar -xf - -C "$freebsd_dir"
     fi
     echo "$PWD/$freebsd_dir/sysroot"
 }
@@ -22,7 +23,7 @@ freebsd_sysroot() {
 freebsd() {
     local source=$PWD build=$PWD/$freebsd_dir/build payload=$scratch/freebsd-payload sysroot tests
     sysroot=$(freebsd_sysroot)
-    built "$build" --toolchain cmake/toolchains/freebsd-amd64.cmake -DCMAKE_SYSROOT="$sysroot"
+    built "$build" --toolchain "$freebsd_toolchain" -DCMAKE_SYSROOT="$sysroot"
     mkdir -p "$payload"
     cmake --install "$build" --prefix "$payload/installed" >/dev/null
     tests=$(cd "$build/tests" && find . -maxdepth 1 -type f -name '*_tests' | sed 's|^\./||' | sort | tr '\n' ' ')
@@ -34,5 +35,23 @@ freebsd() {
     mkdir -p "$payload/ci" "$payload/examples"
     cp .ci/deletes-sample .ci/refuses-text "$payload/ci/"
     cp examples/sample.qvf "$payload/examples/"
-    FBSD_VM_TIMEOUT=900 "$freebsd_shared/run-in-freebsd" "$payload"
+    FBSD_VM_TIMEOUT=900 "$KRELVANE_SHARED/freebsd/run-in-freebsd" "$payload"
+
+    # A library in the sysroot is where FreeBSD's loader sees it without the
+    # sysroot's path: in /usr/lib, searched by default, none; in /usr/local/lib, that.
+    freebsd_sysroot_library "$sysroot" /usr ""
+    freebsd_sysroot_library "$sysroot" /usr/local /usr/local/lib
+}
+
+# freebsd_sysroot_library SYSROOT PREFIX RUNPATH: the stand-in cross-built
+# and installed in SYSROOT/PREFIX, then krelvane against it, whose RUNPATH
+# must be RUNPATH; the stand-in is removed again.
+freebsd_sysroot_library() {
+    local dir=$PWD/$freebsd_dir/in-sysroot${2//\//-}
+    install_stand_in "$dir/quorvex" "$1$2" --toolchain "$freebsd_toolchain" -DCMAKE_SYSROOT="$1"
+    built "$dir/krelvane" --toolchain "$freebsd_toolchain" -DCMAKE_SYSROOT="$1" -DKRELVANE_SYSTEM_QUORVEX=ON \
+        -DBUILD_TESTING=OFF
+    xargs rm -f <"$dir/quorvex/install_manifest.txt"
+    expect_library "$dir/krelvane" package "$1$2/lib/libquorvex.so.1.0.0"
+    if [ -z "$3" ]; then expect_no_runpath "$dir/krelvane/bin/krelvane"; else expect_runpath "$dir/krelvane/bin/krelvane" "$3"; fi
 }

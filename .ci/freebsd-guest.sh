@@ -4,7 +4,7 @@
 # Runs in the FreeBSD guest as root, as /payload/run.sh (.ci/freebsd-checks.sh
 # makes the payload). The installed krelvane deletes, refuses and stays
 # quiet; then every test program of the build tree runs, unpacked at its
-# build-host paths, in a build folder that only root may enter, as one under
+# build-host paths, in a build directory that only root may enter, as one under
 # FreeBSD's /root is. Exits 0 only if all of it passed and no test skipped
 # but those that the system itself rules out.
 # shellcheck source=/dev/null # written by .ci/freebsd-checks.sh

@@ -1,35 +1,37 @@
 # SPDX-License-Identifier: BSD-2-Clause
 # Copyright (c) 2026 The krelvane authors
 # shellcheck shell=bash
-# shellcheck disable=SC2154 # $scratch and the shared helpers come from .ci/run
+# shellcheck disable=SC2154 # $scratch comes from .ci/run
 # What a distribution would ship, checked with its own tools: the .deb
 # (lintian, dpkg-deb), the binary tarball and the source tarball. Sourced by
-# .ci/run.
+# .ci/run, after .ci/lib.sh. Both packages are made under umask 077, as a
+# careful packager's may be, and must still be usable by everyone.
 
-package_dir=build-ci/package
 # The binary tarball: a relocatable Release build, unpacked anywhere.
 tarball_dir=build-ci/tarball
-
-# The .deb: a Release build for /usr that finds its stand-in by an
-# absolute folder, as the package recipe in PACKAGING.md makes it.
-package_build() {
-    built "$package_dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DKRELVANE_RELOCATABLE=OFF \
-        -DBUILD_TESTING=OFF
-}
 
 packages() {
     package_build
     if ! ls "$package_dir"/krelvane_*.deb >/dev/null 2>&1; then
-        (cd "$package_dir" && cpack -G DEB) | grep -F "generated"
+        (umask 077 && cd "$package_dir" && cpack -G DEB) | grep -F "generated"
     fi
+    modes_for_everyone "$(dpkg-deb -c "$package_dir"/krelvane_*.deb)"
 }
 
 the_tarball() {
     built "$tarball_dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
     if ! ls "$tarball_dir"/krelvane-*.tar.gz >/dev/null 2>&1; then
-        (cd "$tarball_dir" && cpack -G TGZ) | grep -F "generated" >&2
+        (umask 077 && cd "$tarball_dir" && cpack -G TGZ) | grep -F "generated" >&2
     fi
     echo "$tarball_dir"/krelvane-*.tar.gz
+}
+
+# modes_for_everyone LISTING: every directory and file of a package's
+# listing (tar -tv) can be read, and entered or run where it should be, by all.
+modes_for_everyone() {
+    local odd
+    odd=$(grep -vE '^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x|lrwxrwxrwx) ' <<<"$1" || true)
+    [ -z "$odd" ] || { echo "not for everyone: $odd"; return 1; }
 }
 
 the_deb() { packages >/dev/null && echo "$package_dir"/krelvane_*.deb; }
@@ -70,8 +72,8 @@ deb_contents() {
     done
 }
 
-# The .deb's krelvane, where the package puts it: it deletes, refuses, and
-# starts with no /proc too (.ci/deb-runs-check).
+# The .deb's krelvane, where the package puts it: it deletes, refuses, runs
+# for an ordinary user, and starts with no /proc too (.ci/deb-runs-check).
 deb_runs() {
     local relocatable=$scratch/relocatable
     built build
@@ -84,12 +86,13 @@ tarball_runs() {
     local root=$scratch/tgz tarball
     tarball=$(the_tarball)
     mkdir -p "$root"
+    modes_for_everyone "$(tar -tvzf "$tarball")"
     tar -xzf "$tarball" -C "$root"
     .ci/deletes-sample "$(echo "$root"/krelvane-*/bin/krelvane)"
 }
 
 # The source tarball holds exactly the tracked files, and the README's two
-# commands work in it, unpacked in an empty folder.
+# commands work in it, unpacked in an empty directory.
 source_tarball() {
     local tarball root=$scratch/source
     package_build

@@ -2,7 +2,8 @@
 # Copyright (c) 2026 The krelvane authors
 # Defaults every build of this tree shares, the stand-in's own included:
 # out-of-tree builds, a Release build unless another type is asked for,
-# C++17 without extensions, and the GNU install folders.
+# C++17 (or the later standard a user asks for) without extensions, and the
+# GNU install directories.
 include_guard(GLOBAL)
 
 if(CMAKE_SOURCE_DIR STREQUAL CMAKE_BINARY_DIR)
@@ -12,7 +13,11 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
     set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)
 endif()
 
-set(CMAKE_CXX_STANDARD 17)
+if(NOT DEFINED CMAKE_CXX_STANDARD)
+    set(CMAKE_CXX_STANDARD 17)
+elseif(CMAKE_CXX_STANDARD MATCHES "^(98|11|14)$")
+    message(FATAL_ERROR "CMAKE_CXX_STANDARD is ${CMAKE_CXX_STANDARD}; krelvane needs C++17 or later")
+endif()
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 

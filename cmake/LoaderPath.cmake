@@ -1,25 +1,19 @@
 # SPDX-License-Identifier: BSD-2-Clause
 # Copyright (c) 2026 The krelvane authors
 # Where krelvane's loader finds the data library, built and installed:
-# loader_path(<target>) gives an executable of the bin folder its RUNPATH.
-#
-#  - bundled stand-in, KRELVANE_RELOCATABLE ON (the default): relative to
-#    the binary ($ORIGIN, @loader_path on Apple), so the prefix can move;
-#  - bundled stand-in, KRELVANE_RELOCATABLE OFF: the absolute private
-#    folder, as glibc expands $ORIGIN only through /proc;
-#  - installed library in a folder the loader searches by default: none;
-#  - installed library elsewhere: that library's folder.
+# loader_path(<target>) gives an executable of the bin directory its RUNPATH,
+# the one PACKAGING.md, "Loader paths", gives for each case.
 #
 # The build tree has the layout of an install (bin/, and the stand-in in
 # <libdir>/krelvane/), so a binary is linked once with its final RUNPATH and
 # installed unchanged: nothing is padded for a rewrite, and no build
-# folder's path is left in it. With KRELVANE_RELOCATABLE OFF the build tree
-# has $ORIGIN first and then the absolute folder, and install keeps only the
-# absolute folder.
+# directory's path is left in it. With KRELVANE_RELOCATABLE OFF the build tree
+# has $ORIGIN first and then the absolute directory, and install keeps only the
+# absolute directory.
 include_guard(GLOBAL)
 include(LoaderDefaultDirs)
 
-option(KRELVANE_RELOCATABLE "Find the bundled stand-in relative to krelvane ($ORIGIN); OFF: by its absolute folder" ON)
+option(KRELVANE_RELOCATABLE "Find the bundled stand-in relative to krelvane ($ORIGIN); OFF: by its absolute directory" ON)
 
 if(APPLE)
     set(loader_origin "@loader_path")
@@ -34,14 +28,14 @@ if(KRELVANE_BUNDLED_QUORVEX)
         BASE_DIR ${CMAKE_INSTALL_PREFIX})
     file(RELATIVE_PATH loader_bin_to_lib ${CMAKE_INSTALL_FULL_BINDIR} ${loader_private_libdir})
     get_filename_component(loader_lib_dir ${loader_bin_dir}/${loader_bin_to_lib} ABSOLUTE)
-    # A private folder outside the prefix (an absolute libdir elsewhere) is
+    # A private directory outside the prefix (an absolute libdir elsewhere) is
     # mirrored under stage/ with the whole of both paths.
     string(FIND "${loader_lib_dir}/" "${PROJECT_BINARY_DIR}/" at)
     if(NOT at EQUAL 0)
         set(loader_bin_dir ${PROJECT_BINARY_DIR}/stage${CMAKE_INSTALL_FULL_BINDIR})
         set(loader_lib_dir ${PROJECT_BINARY_DIR}/stage${loader_private_libdir})
     endif()
-    set_target_properties(quorvex PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${loader_lib_dir})
+    set_target_properties(quorvex PROPERTIES LIBRARY_OUTPUT_DIRECTORY $<1:${loader_lib_dir}>)
     set(loader_runpath "${loader_origin}/${loader_bin_to_lib}")
     if(NOT KRELVANE_RELOCATABLE)
         set(loader_installed_runpath "${loader_private_libdir}")
@@ -49,24 +43,42 @@ if(KRELVANE_BUNDLED_QUORVEX)
     endif()
 else()
     get_filename_component(loader_runpath "${Quorvex_LIBRARY}" DIRECTORY)
+    # Found in the sysroot, the library is where the target's loader sees it
+    # without the sysroot's path.
+    if(CMAKE_SYSROOT)
+        file(RELATIVE_PATH in_sysroot "${CMAKE_SYSROOT}" "${loader_runpath}")
+        if(NOT in_sysroot MATCHES "^\\.\\.(/|$)")
+            set(loader_runpath "/${in_sysroot}")
+        endif()
+    endif()
     loader_is_default_dir("${loader_runpath}" in_default_dir)
     if(in_default_dir)
+        loader_warn_if_not_cached("${Quorvex_LIBRARY}")
         set(loader_runpath "")
     endif()
+endif()
+
+# Without a RUNPATH krelvane could not start.
+if(loader_runpath AND (CMAKE_SKIP_RPATH OR CMAKE_SKIP_INSTALL_RPATH))
+    message(FATAL_ERROR "krelvane needs the RUNPATH '${loader_runpath}' to find its data library: "
+                        "build without CMAKE_SKIP_RPATH and CMAKE_SKIP_INSTALL_RPATH, or against a library "
+                        "in a directory the loader searches by default.")
 endif()
 
 # An absolute RUNPATH element cannot hold the separator, and $ would start
 # one of the loader's own tokens.
 if(loader_installed_runpath MATCHES "[:$]" OR
    (NOT KRELVANE_BUNDLED_QUORVEX AND loader_runpath MATCHES "[:$]"))
-    message(FATAL_ERROR "The data library's folder '${loader_installed_runpath}${loader_runpath}' "
+    message(FATAL_ERROR "The data library's directory '${loader_installed_runpath}${loader_runpath}' "
                         "cannot be written as one RUNPATH element, as it holds ':' or '$'.")
 endif()
 
-# Call after the install rule of `target`, an executable of the bin folder.
+# Call after the install rule of `target`, an executable of the bin directory.
 function(loader_path target)
     set_target_properties(${target} PROPERTIES
-        RUNTIME_OUTPUT_DIRECTORY ${loader_bin_dir}
+        # A generator expression keeps a multi-config generator from adding a
+        # per-configuration directory, which the RUNPATH would not reach.
+        RUNTIME_OUTPUT_DIRECTORY $<1:${loader_bin_dir}>
         INSTALL_RPATH "${loader_runpath}"
         BUILD_WITH_INSTALL_RPATH ON
         # krelvane's own choice wins over a packager's CMAKE_INSTALL_RPATH_USE_LINK_PATH.
@@ -75,7 +87,7 @@ function(loader_path target)
         set_target_properties(${target} PROPERTIES SKIP_BUILD_RPATH ON)
     endif()
     if(loader_installed_runpath)
-        # The installed copy keeps only the absolute folder. It is shorter
+        # The installed copy keeps only the absolute directory. It is shorter
         # than what the build tree has, so it fits in place.
         install(CODE "
             set(binary [==[${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${target}>]==])

@@ -14,3 +14,6 @@ if(CPACK_GENERATOR STREQUAL "DEB" AND NOT CPACK_KRELVANE_BUNDLED_QUORVEX)
                     "the package's Depends line will not name it, and lintian reports "
                     "custom-library-search-path where krelvane has a RUNPATH to it.")
 endif()
+# The install rules of cmake/Uninstall.cmake leave cpack's staging installs,
+# which run after this, unrecorded.
+set(ENV{KRELVANE_CPACK_STAGING} 1)

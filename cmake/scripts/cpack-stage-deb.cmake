@@ -3,8 +3,20 @@
 # Run by CPack on the staged tree, before it is packed. For a Debian package:
 # gzips the manual pages (gzip -9n, no name or time inside), and puts the
 # licence in the place and form Debian expects, /usr/share/doc/<package>/
-# copyright, beside a changelog.gz. Other generators get the tree unchanged.
+# copyright, beside a changelog.gz. For every generator: the directories,
+# which CMake creates under the umask, and the files written here are
+# readable by all.
+set(readable_by_all OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+function(readable_by_all_directories root)
+    file(GLOB_RECURSE paths LIST_DIRECTORIES true "${root}/*")
+    foreach(path IN LISTS root paths)
+        if(IS_DIRECTORY "${path}" AND NOT IS_SYMLINK "${path}")
+            file(CHMOD "${path}" PERMISSIONS ${readable_by_all} OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
+        endif()
+    endforeach()
+endfunction()
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
+    readable_by_all_directories("${CPACK_TEMPORARY_INSTALL_DIRECTORY}")
     return()
 endif()
 
@@ -51,4 +63,6 @@ foreach(licence IN LISTS licences)
         "  * Release ${CPACK_PACKAGE_VERSION}.\n\n"
         " -- ${CPACK_PACKAGE_CONTACT}  ${date}\n")
     gzip_in_place("${docdir}/changelog")
+    file(CHMOD "${docdir}/copyright" "${docdir}/changelog.gz" PERMISSIONS ${readable_by_all})
 endforeach()
+readable_by_all_directories("${CPACK_TEMPORARY_INSTALL_DIRECTORY}")

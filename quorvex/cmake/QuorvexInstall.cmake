@@ -6,7 +6,7 @@
 # Runtime), and the header, the link-time symlink, a CMake package and a
 # pkg-config file (component Development).
 #
-# Built as part of krelvane, QUORVEX_PRIVATE_INSTALL_DIR names a folder of
+# Built as part of krelvane, QUORVEX_PRIVATE_INSTALL_DIR names a directory of
 # krelvane's own, and only the runtime file with its soname link goes there:
 # nothing another program or build could take for a real Quorvex library.
 
@@ -21,7 +21,7 @@ include(CMakePackageConfigHelpers)
 set_target_properties(quorvex PROPERTIES PUBLIC_HEADER ${CMAKE_CURRENT_SOURCE_DIR}/include/quorvex.h)
 
 set(QUORVEX_INSTALL_PKGCONFIGDIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig CACHE STRING
-    "Folder for quorvex.pc, relative to the prefix or absolute (the BSD ports: libdata/pkgconfig)")
+    "Directory for quorvex.pc, relative to the prefix or absolute (the BSD ports: libdata/pkgconfig)")
 set(QUORVEX_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Quorvex)
 
 install(TARGETS quorvex EXPORT QuorvexTargets
@@ -43,9 +43,9 @@ install(FILES
     ${CMAKE_CURRENT_BINARY_DIR}/QuorvexConfigVersion.cmake
     DESTINATION ${QUORVEX_INSTALL_CMAKEDIR} COMPONENT Development)
 
-# The pkg-config file, from the full install folders. A folder under the
+# The pkg-config file, from the full install directories. A directory under the
 # prefix is written relative to it, and the prefix relative to the file's
-# own place, so a tree moved elsewhere still describes itself; a folder
+# own place, so a tree moved elsewhere still describes itself; a directory
 # outside the prefix is written as it is.
 function(quorvex_pc_path full out)
     file(RELATIVE_PATH relative ${CMAKE_INSTALL_PREFIX} ${full})
