@@ -109,8 +109,7 @@ source_tarball() {
 package_date() {
     local tree=$scratch/package-date later=1893456000 # 2030-01-01 00:00:00 UTC
     git clone -q . "$tree"
-    env -u SOURCE_DATE_EPOCH cmake -S "$tree" -B "$tree/build" -DBUILD_TESTING=OFF >/dev/null
-    cmake --build "$tree/build" --parallel >/dev/null
+    built_from "$tree" "$tree/build" -DBUILD_TESTING=OFF
     GIT_COMMITTER_DATE=@$later git -C "$tree" -c user.name=ci -c user.email=ci@invalid \
         commit -q --allow-empty -m later
     (cd "$tree/build" && env -u SOURCE_DATE_EPOCH cpack -G TGZ >/dev/null)
