@@ -73,10 +73,31 @@ umask_independent() {
 # read permission is refused with the failure line and left as it was, and
 # no swap of a directory of the path removes anything elsewhere.
 no_search_open() {
-    local dir=build-ci/no-search-open
+    local dir=build-ci/no-search-open home=$scratch/no-search-open as_user=() status=0
     built "$dir" -DCMAKE_CXX_FLAGS=-DQUORVEX_ASSUME_NO_SEARCH_OPEN
-    gtest_selected "$dir/tests/krelvane_delete_tests" Delete.PermissionRefusalsLeaveTheFile \
+    gtest_selected "$dir/tests/krelvane_delete_tests" Delete.ThePermissionsOfTheCallerDecideWhatIsDeleted \
         ChangingFile.ADirectoryOfThePathSwappedForALinkRemovesNothingOutsideTheDirectoryOpened
+    # And krelvane itself, run by an ordinary user on a data file in such a
+    # directory of its own, so that the build switch is held by what the
+    # program does, not by the tests' reading of it.
+    mkdir -p "$home/bin" "$home/lib/krelvane" "$home/d"
+    cp "$dir/bin/krelvane" "$home/bin/"
+    cp -P "$dir"/lib/krelvane/libquorvex.so* "$home/lib/krelvane/"
+    cp examples/sample.qvf "$home/d/data"
+    if [ "$(id -u)" -eq 0 ]; then
+        chown -R nobody:nogroup "$home/d"
+        as_user=(runuser -u nobody --)
+    fi
+    chmod 0300 "$home/d"
+    (cd "$home" && "${as_user[@]}" bin/krelvane d/data >out 2>err) || status=$?
+    chmod 0700 "$home/d"
+    printf 'Unable to delete storage at: d/data\n' >"$home/expected"
+    if [ "$status" -ne 1 ] || [ -s "$home/out" ] || ! cmp -s "$home/expected" "$home/err" ||
+        ! cmp -s examples/sample.qvf "$home/d/data"; then
+        echo "a data file in a search-only directory was not refused as it should be: status $status, stderr: $(cat "$home/err")"
+        return 1
+    fi
+    echo "refused, and left as it was: a data file in a directory its user may search but not read"
 }
 
 # gtest_selected PROGRAM TEST...: runs exactly these tests of PROGRAM, and

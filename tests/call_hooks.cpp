@@ -47,11 +47,14 @@ struct change {
     std::string first, second;
 };
 
-[[noreturn]] void bad_setting(const std::string &entry) {
-    const std::string text =
-        "krelvane test hooks: cannot read KRELVANE_TEST_AT entry: " + entry + "\n";
+[[noreturn]] void give_up(const std::string &why) {
+    const std::string text = "krelvane test hooks: " + why + "\n";
     (void)!write(2, text.data(), text.size());
     std::abort();
+}
+
+[[noreturn]] void bad_setting(const std::string &entry) {
+    give_up("cannot read KRELVANE_TEST_AT entry: " + entry);
 }
 
 bool call_named(const std::string &name, call &at) {
@@ -133,7 +136,8 @@ outcome before(call at) {
         if (c.at != at || (c.nth != 0 && c.nth != nth)) continue;
         if (c.action == "rename") {
             if (std::rename(c.first.c_str(), c.second.c_str()) != 0) {
-                bad_setting("rename " + c.first + " " + c.second + ": " + std::strerror(errno));
+                give_up("cannot rename " + c.first + " to " + c.second + ": " +
+                        std::strerror(errno));
             }
         } else if (c.action == "fail") {
             result.error = std::atoi(c.first.c_str());
@@ -148,7 +152,7 @@ outcome before(call at) {
 template <typename Function>
 Function next(const char *name) {
     void *found = dlsym(RTLD_NEXT, name);
-    if (found == nullptr) bad_setting(std::string("no next definition of ") + name);
+    if (found == nullptr) give_up(std::string("no next definition of ") + name);
     return reinterpret_cast<Function>(found);
 }
 

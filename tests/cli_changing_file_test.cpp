@@ -8,6 +8,10 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#if defined(__linux__)
+#include <sched.h>
+#include <sys/mount.h>
+#endif
 #include <time.h>
 #include <unistd.h>
 
@@ -94,7 +98,7 @@ private:
 
 }  // namespace
 
-TEST(ChangingFile, ANameSwappedForTextAfterTheChecksIsNotRemoved) {
+TEST(ChangingFile, ANameSwappedForTextDuringTheReadIsNotRemoved) {
     // While the signature is read through the open data file, a text file
     // is renamed over its name: the name no longer names the file checked.
     scratch_dir dir;
@@ -129,8 +133,8 @@ TEST(ChangingFile, ADirectoryOfThePathSwappedForALinkRemovesNothingOutsideTheDir
                 SCOPED_TRACE(s.swapped + " swapped at " + call +
                              (open_refused ? ", the directory open refused" : ""));
                 scratch_dir dir;
-                for (const char *folder : {"arena", "arena/d", "victim", "victim/d"}) {
-                    make_dir(dir / folder);
+                for (const char *name : {"arena", "arena/d", "victim", "victim/d"}) {
+                    make_dir(dir / name);
                 }
                 make_data_file(dir / "arena/d/data");
                 write_file(dir / "victim/d/data", text_content);
@@ -153,6 +157,30 @@ TEST(ChangingFile, ADirectoryOfThePathSwappedForALinkRemovesNothingOutsideTheDir
             }
         }
     }
+}
+
+TEST(ChangingFile, TheFirstLookUpIsMadeInTheDirectoryOpenedSoASwapCannotHideAFifoFromIt) {
+    // arena/d/data is a FIFO that a writer waits on. Right before the first
+    // look-up, arena/d becomes a link to victim/d, where data is a data
+    // file: a look-up by the whole name would see that file, and the open,
+    // made in the directory opened at the start, would then open the FIFO.
+    scratch_dir dir;
+    for (const char *name : {"arena", "arena/d", "victim", "victim/d"}) make_dir(dir / name);
+    make_fifo(dir / "arena/d/data");
+    make_data_file(dir / "victim/d/data");
+    ASSERT_EQ(symlink("../victim/d", (dir / "arena/d.link").c_str()), 0);
+    const waiting_writer writer(dir / "arena/d/data");
+    ASSERT_TRUE(writer.started());
+    const std::vector<std::string> changes = {rename_at("fstatat#1", "arena/d", "arena/d.away"),
+                                              rename_at("fstatat#1", "arena/d.link", "arena/d")};
+    expect_run(run_krelvane({"arena/d/data"}, hooked(dir, changes)), 1,
+               failure_line("arena/d/data"));
+    EXPECT_TRUE(is_symlink(dir / "arena/d")) << "the swap was not made";
+    EXPECT_TRUE(writer.still_waiting()) << "krelvane opened the FIFO";
+    EXPECT_EQ(read_file(dir / "victim/d/data"), data_file_content);
+    // The writer is let go through the FIFO's own path.
+    ASSERT_EQ(unlink((dir / "arena/d").c_str()), 0);
+    ASSERT_EQ(rename((dir / "arena/d.away").c_str(), (dir / "arena/d").c_str()), 0);
 }
 
 TEST(ChangingFile, ANameTurnedIntoAFifoBeforeTheOpenDoesNotMakeItWait) {
@@ -272,7 +300,7 @@ TEST(ChangingFile, AFifoAtTheNameIsNotOpenedSoItsWaitingWriterWaitsOn) {
     EXPECT_TRUE(writer.still_waiting()) << "krelvane opened the FIFO";
 }
 
-TEST(ChangingFile, ARenamingSwapperNeverGetsATextFileRemoved) {
+TEST(ChangingFile, WithFunlinkatARenamingSwapperNeverGetsATextFileRemoved) {
     // Another process keeps swapping a data file and a text file between two
     // names while krelvane deletes one of them. Only the data file may go.
 #if !defined(FD_NONE)
@@ -322,5 +350,65 @@ TEST(ChangingFile, ARenamingSwapperNeverGetsATextFileRemoved) {
 #if !defined(FD_NONE)
     GTEST_SKIP() << "measured: the text file was removed in " << text_removed << " of " << runs
                  << " runs";
+#endif
+}
+
+TEST(ChangingFile, AFileWithTheSameInodeNumberOnAnotherFileSystemIsNotRemoved) {
+#if !defined(__linux__)
+    GTEST_SKIP() << "the test puts two file systems under one name with a Linux overlay mount";
+#else
+    // Two fresh tmpfs mounts number their files alike. An overlay of the two
+    // shows a data file of the lower one and a text file of the upper one,
+    // with one inode number, side by side; the text file renamed over the
+    // data file's name during the read differs from it in its device alone.
+    if (geteuid() != 0) GTEST_SKIP() << "only root can mount file systems";
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        GTEST_SKIP() << "cannot make a mount namespace of its own: " << std::strerror(errno);
+    }
+    scratch_dir dir;
+    const std::string lower = dir / "lower", upper = dir / "upper", merged = dir / "merged";
+    for (const std::string &d : {lower, upper, merged}) make_dir(d);
+    struct unmount_at_end {
+        std::vector<std::string> points;
+        ~unmount_at_end() {
+            for (auto p = points.rbegin(); p != points.rend(); ++p) umount2(p->c_str(), MNT_DETACH);
+        }
+    } mounts;
+    for (const std::string &d : {lower, upper}) {
+        ASSERT_EQ(mount("tmpfs", d.c_str(), "tmpfs", 0, "mode=0755"), 0) << std::strerror(errno);
+        mounts.points.push_back(d);
+    }
+    // The same steps on each, so that the last files get the same number.
+    for (const std::string &d : {lower, upper}) {
+        make_dir(d + "/up");
+        make_dir(d + "/work");
+    }
+    make_data_file(lower + "/data");
+    make_data_file(lower + "/control");
+    write_file(upper + "/up/text", text_content);
+    const std::string options =
+        "lowerdir=" + lower + ",upperdir=" + upper + "/up,workdir=" + upper + "/work";
+    if (mount("overlay", merged.c_str(), "overlay", 0, options.c_str()) != 0) {
+        GTEST_SKIP() << "cannot mount an overlay: " << std::strerror(errno);
+    }
+    mounts.points.push_back(merged);
+    struct stat data, text;
+    ASSERT_EQ(lstat((merged + "/data").c_str(), &data), 0);
+    ASSERT_EQ(lstat((merged + "/text").c_str(), &text), 0);
+    if (data.st_ino != text.st_ino || data.st_dev == text.st_dev) {
+        GTEST_SKIP() << "the overlay shows no two files that differ in their device alone (inodes "
+                     << data.st_ino << " and " << text.st_ino << ")";
+    }
+
+    // A data file on the overlay is deleted, so a refusal below is the
+    // comparison's.
+    expect_run(run_krelvane({"control"}, {merged}), 0, "");
+    EXPECT_FALSE(exists(merged + "/control"));
+
+    process_options options_hooked = hooked(dir, {rename_at("pread", "text", "data")});
+    options_hooked.directory = merged;
+    expect_run(run_krelvane({"data"}, options_hooked), 1, failure_line("data"));
+    EXPECT_EQ(read_file(merged + "/data"), text_content);
 #endif
 }

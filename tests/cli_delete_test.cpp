@@ -122,7 +122,7 @@ TEST(Delete, RefusesWhatIsNotADataFileAndLeavesItAsItWas) {
     }
 }
 
-TEST(Delete, PermissionRefusalsLeaveTheFile) {
+TEST(Delete, ThePermissionsOfTheCallerDecideWhatIsDeleted) {
     // krelvane runs as an ordinary user (nobody, when the tests run as root)
     // in a directory that user owns, so that each refusal comes only from
     // the one permission taken away.

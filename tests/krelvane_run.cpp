@@ -20,29 +20,29 @@ void mirror(const fs::path &file, const fs::path &root) {
     const fs::path copy = root / fs::path(file).lexically_relative(KRELVANE_BUILD_ROOT);
     fs::create_directories(copy.parent_path());
     fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
-    for (fs::path folder = copy; folder != root; folder = folder.parent_path()) {
-        fs::permissions(folder, fs::perms(0755));
+    for (fs::path directory = copy; directory != root; directory = directory.parent_path()) {
+        fs::permissions(directory, fs::perms(0755));
     }
 }
 
 // The copy, made once for the whole test program and removed at its exit.
 struct reachable_copy {
-    std::string folder = temp_folder() + "/krelvane-test-bin-XXXXXX";
+    std::string directory = temp_directory() + "/krelvane-test-bin-XXXXXX";
     std::string program;
     reachable_copy() {
-        if (mkdtemp(folder.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        fs::permissions(folder, fs::perms(0755));
-        mirror(KRELVANE_PATH, folder);
+        if (mkdtemp(directory.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        fs::permissions(directory, fs::perms(0755));
+        mirror(KRELVANE_PATH, directory);
 #ifdef QUORVEX_RUNTIME_FILE
-        mirror(QUORVEX_RUNTIME_FILE, folder);
+        mirror(QUORVEX_RUNTIME_FILE, directory);
 #endif
         program =
-            (fs::path(folder) / fs::path(KRELVANE_PATH).lexically_relative(KRELVANE_BUILD_ROOT))
+            (fs::path(directory) / fs::path(KRELVANE_PATH).lexically_relative(KRELVANE_BUILD_ROOT))
                 .string();
     }
     ~reachable_copy() {
         std::error_code ignored;
-        fs::remove_all(folder, ignored);
+        fs::remove_all(directory, ignored);
     }
     reachable_copy(const reachable_copy &) = delete;
     reachable_copy &operator=(const reachable_copy &) = delete;

@@ -18,7 +18,7 @@ inline std::string failure_line(const std::string &name) {
 }
 
 // The built krelvane, or, for a run that drops root, a copy of it (and of a
-// bundled library, in the same layout) in a folder every user can search:
+// bundled library, in the same layout) in a directory every user can search:
 // the build tree may lie where the unprivileged user cannot reach it.
 const std::string &krelvane_for(const process_options &options);
 

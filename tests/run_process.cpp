@@ -70,7 +70,7 @@ void read_or_close(int &fd, std::string &into) {
     }
 }
 
-// The child's side, between fork and exec: its folder, its streams, its user
+// The child's side, between fork and exec: its directory, its streams, its user
 // and its environment. An exec that fails reports its errno on `exec_report`.
 [[noreturn]] void start_child(const std::string &program, char *const *args, char *const *env,
                               const process_options &options, const int pipes[3],
@@ -175,7 +175,7 @@ process_result run_process(const std::string &program, const std::vector<std::st
 
     const bool drop_root = options.unprivileged && geteuid() == 0;
     const user_identity user = drop_root ? unprivileged_user() : user_identity{};
-    std::string file_template = temp_folder() + "/krelvane-test-fsize-XXXXXX";
+    std::string file_template = temp_directory() + "/krelvane-test-fsize-XXXXXX";
 
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");

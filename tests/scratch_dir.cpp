@@ -14,13 +14,13 @@
 const std::string data_file_signature("QVFDATA\001", 8);
 const std::string data_file_content = data_file_signature + "payload\n";
 
-std::string temp_folder() {
+std::string temp_directory() {
     const char *base = std::getenv("TMPDIR");
     return base != nullptr && *base != '\0' ? base : "/tmp";
 }
 
 scratch_dir::scratch_dir() {
-    std::string pattern = temp_folder() + "/krelvane-test-XXXXXX";
+    std::string pattern = temp_directory() + "/krelvane-test-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
     // mkdtemp's mode is masked by the umask; the tests rely on owner_all.
@@ -53,7 +53,7 @@ void write_file(const std::string &path, const std::string &content) {
 
 void make_dir(const std::string &path, mode_t mode) {
     if (mkdir(path.c_str(), mode) != 0 || chmod(path.c_str(), mode) != 0) {
-        throw std::runtime_error("cannot make the folder " + path);
+        throw std::runtime_error("cannot make the directory " + path);
     }
 }
 

@@ -9,8 +9,8 @@
 
 #include <string>
 
-// The folder for temporary files: TMPDIR, or /tmp when it is unset or empty.
-std::string temp_folder();
+// The directory for temporary files: TMPDIR, or /tmp when it is unset or empty.
+std::string temp_directory();
 
 class scratch_dir {
 public:

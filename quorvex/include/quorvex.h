@@ -42,8 +42,9 @@ typedef qvstatus_t (*QVE_auto1_t)(void *client_data);
  * Deletes the data file `name`. With the default access properties the
  * storage is the one regular file of that name, and only a file that starts
  * with the data-file signature (the eight bytes "QVFDATA\001") is removed;
- * a data file that the caller cannot read is refused. A symbolic link is
- * never followed in the last component of the name and is never removed.
+ * a data file that the caller cannot read is refused. A symbolic link in
+ * the last component of the name is never followed, and one found at the
+ * name when it is checked is not removed (but see the swap below).
  *
  * The directory part of the name is opened once, at the start, and every
  * look-up, the open of the file and the removal go through that directory
@@ -72,8 +73,8 @@ typedef qvstatus_t (*QVE_auto1_t)(void *client_data);
  * under the name in a tight renaming loop, on Linux, the text file was
  * removed in 8 of 5,000 runs (in 94 a file was removed: the text file in
  * about 1 of 12), measured on Debian 12 on x86-64. The test
- * ChangingFile.ARenamingSwapperNeverGetsATextFileRemoved measures it when
- * KRELVANE_MEASURE_RENAMING_RACE=1 is set.
+ * ChangingFile.WithFunlinkatARenamingSwapperNeverGetsATextFileRemoved
+ * measures it when KRELVANE_MEASURE_RENAMING_RACE=1 is set.
  */
 QV_API qvstatus_t QVFdelete(const char *name, qvid_t access_properties);
 
