@@ -7,7 +7,8 @@
 include_guard(GLOBAL)
 
 if(CMAKE_SOURCE_DIR STREQUAL CMAKE_BINARY_DIR)
-    message(FATAL_ERROR "Build out of the source tree, for instance: cmake -S . -B build")
+    message(FATAL_ERROR "Build out of the source tree, for instance: cmake -S . -B build "
+                        "(and remove the CMakeCache.txt and CMakeFiles/ that this attempt left here)")
 endif()
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
     set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)

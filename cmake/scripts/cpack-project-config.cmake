@@ -4,7 +4,11 @@
 # The packages are dated by the last commit as it is now (cmake/SourceDate.cmake).
 include(${CPACK_KRELVANE_SOURCE_DIR}/cmake/SourceDate.cmake)
 source_date_epoch(${CPACK_KRELVANE_SOURCE_DIR} epoch)
-if(epoch STREQUAL "")
+git_of_checkout(${CPACK_KRELVANE_SOURCE_DIR} git)
+if(epoch STREQUAL "" AND EXISTS "${CPACK_KRELVANE_SOURCE_DIR}/.git" AND NOT git)
+    message(WARNING "git is not installed (Debian package: git), so the packages cannot be dated by the "
+                    "last commit: they will carry the time they are made (or set SOURCE_DATE_EPOCH)")
+elseif(epoch STREQUAL "")
     message(WARNING "No date for the packages (set SOURCE_DATE_EPOCH): they will carry the time they are made")
 else()
     set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
