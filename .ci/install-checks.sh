@@ -17,10 +17,16 @@ build_tree_loader_paths() {
     expect_runpath build/bin/krelvane "$origin_runpath"
     [ -f build/lib/krelvane/libquorvex.so.1 ]
 
-    built "$dir" -G "Ninja Multi-Config"
-    expect_runpath "$dir/bin/krelvane" "$origin_runpath"
-    .ci/deletes-sample "$dir/bin/krelvane"
+    # Each configuration in a tree of its own: an install of one that was
+    # not built fails, rather than taking another's binary.
+    built "$dir" -G "Ninja Multi-Config" -DCMAKE_DEFAULT_BUILD_TYPE=Release
+    expect_runpath "$dir/Release/bin/krelvane" "$origin_runpath"
+    .ci/deletes-sample "$dir/Release/bin/krelvane"
     ctest --test-dir "$dir" -C Release -j "$JOBS" --output-on-failure --no-tests=error
+    if cmake --install "$dir" --config Debug --prefix "$scratch/multi-config-debug" >/dev/null 2>&1; then
+        echo "an install of the Debug configuration, which was not built, went ahead"
+        return 1
+    fi
 
     for skip in CMAKE_SKIP_RPATH CMAKE_SKIP_INSTALL_RPATH; do
         expect_refused "$scratch/skip.log" "krelvane needs the RUNPATH" -S . -B "build-ci/$skip" -D$skip=ON \
@@ -55,6 +61,16 @@ bundled_install() {
     cmake --install "$dir" >/dev/null
     [ -f "$outside/lib/krelvane/libquorvex.so.1" ]
     .ci/deletes-sample "$outside/prefix/bin/krelvane"
+
+    # The package recipe's build, installed into a relative prefix under a
+    # relative DESTDIR, as file(INSTALL) takes them: the installed krelvane
+    # keeps only the absolute directory of its RUNPATH.
+    local staged=$scratch/relative-staged build_dir=$PWD/$package_dir runpath
+    package_build
+    mkdir -p "$staged"
+    (cd "$staged" && DESTDIR=dest cmake --install "$build_dir" --prefix inst >/dev/null)
+    runpath=$(runpath_of "$package_dir/bin/krelvane")
+    expect_runpath "$staged/dest$staged/inst/bin/krelvane" "${runpath##*:}"
 }
 
 # The stand-in installed on its own into a prefix the loader does not search,
@@ -107,6 +123,10 @@ odd_library_directory() {
     install_stand_in build-ci/odd-quorvex "$prefix"
     expect_refused "$scratch/odd.log" "cannot be written as one RUNPATH element" -S . -B build-ci/odd \
         -DKRELVANE_SYSTEM_QUORVEX=ON -DQuorvex_ROOT="$prefix" -DBUILD_TESTING=OFF
+    # An absolute stand-in directory that the install script cannot be given
+    # is refused at configure, not at install.
+    expect_refused "$scratch/odd-prefix.log" "may not hold ']==]'" -S . -B build-ci/odd-prefix \
+        -DKRELVANE_RELOCATABLE=OFF "-DCMAKE_INSTALL_PREFIX=$scratch/a]==]b" -DBUILD_TESTING=OFF
 }
 
 # ON with nothing installed stops configuration with one clear message.

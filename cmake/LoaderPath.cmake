@@ -22,7 +22,16 @@ else()
 endif()
 set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 
-set(loader_bin_dir ${PROJECT_BINARY_DIR}/bin)
+# A multi-config generator builds each configuration in a tree of its own,
+# with the same layout, so that its RUNPATH reaches its own stand-in and an
+# install takes the configuration it is asked for.
+get_property(loader_multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
+if(loader_multi_config)
+    set(loader_tree ${PROJECT_BINARY_DIR}/$<CONFIG>)
+else()
+    set(loader_tree ${PROJECT_BINARY_DIR})
+endif()
+set(loader_bin_dir ${loader_tree}/bin)
 if(KRELVANE_BUNDLED_QUORVEX)
     get_filename_component(loader_private_libdir ${KRELVANE_PRIVATE_LIBDIR} ABSOLUTE
         BASE_DIR ${CMAKE_INSTALL_PREFIX})
@@ -32,8 +41,8 @@ if(KRELVANE_BUNDLED_QUORVEX)
     # mirrored under stage/ with the whole of both paths.
     string(FIND "${loader_lib_dir}/" "${PROJECT_BINARY_DIR}/" at)
     if(NOT at EQUAL 0)
-        set(loader_bin_dir ${PROJECT_BINARY_DIR}/stage${CMAKE_INSTALL_FULL_BINDIR})
-        set(loader_lib_dir ${PROJECT_BINARY_DIR}/stage${loader_private_libdir})
+        set(loader_bin_dir ${loader_tree}/stage${CMAKE_INSTALL_FULL_BINDIR})
+        set(loader_lib_dir ${loader_tree}/stage${loader_private_libdir})
     endif()
     set_target_properties(quorvex PROPERTIES LIBRARY_OUTPUT_DIRECTORY $<1:${loader_lib_dir}>)
     set(loader_runpath "${loader_origin}/${loader_bin_to_lib}")
@@ -43,14 +52,19 @@ if(KRELVANE_BUNDLED_QUORVEX)
     endif()
 else()
     get_filename_component(loader_runpath "${Quorvex_LIBRARY}" DIRECTORY)
-    # Found in the sysroot, the library is where the target's loader sees it
-    # without the sysroot's path.
-    if(CMAKE_SYSROOT)
-        file(RELATIVE_PATH in_sysroot "${CMAKE_SYSROOT}" "${loader_runpath}")
-        if(NOT in_sysroot MATCHES "^\\.\\.(/|$)")
-            set(loader_runpath "/${in_sysroot}")
+    # Found in the sysroot (CMAKE_SYSROOT, or a root of CMAKE_FIND_ROOT_PATH,
+    # as a toolchain may give it instead), the library is where the target's
+    # loader sees it without that root's path.
+    foreach(root IN LISTS CMAKE_SYSROOT CMAKE_FIND_ROOT_PATH)
+        if(NOT IS_ABSOLUTE "${root}")
+            continue()
         endif()
-    endif()
+        file(RELATIVE_PATH in_root "${root}" "${loader_runpath}")
+        if(NOT in_root MATCHES "^\\.\\.(/|$)")
+            set(loader_runpath "/${in_root}")
+            break()
+        endif()
+    endforeach()
     loader_is_default_dir("${loader_runpath}" in_default_dir)
     if(in_default_dir)
         loader_warn_if_not_cached("${Quorvex_LIBRARY}")
@@ -72,12 +86,17 @@ if(loader_installed_runpath MATCHES "[:$]" OR
     message(FATAL_ERROR "The data library's directory '${loader_installed_runpath}${loader_runpath}' "
                         "cannot be written as one RUNPATH element, as it holds ':' or '$'.")
 endif()
+if(loader_installed_runpath MATCHES "]==]" OR CMAKE_INSTALL_BINDIR MATCHES "]==]")
+    message(FATAL_ERROR "The install directories '${loader_installed_runpath}' and '${CMAKE_INSTALL_BINDIR}' "
+                        "may not hold ']==]', which the install script cannot be given.")
+endif()
 
 # Call after the install rule of `target`, an executable of the bin directory.
 function(loader_path target)
     set_target_properties(${target} PROPERTIES
         # A generator expression keeps a multi-config generator from adding a
-        # per-configuration directory, which the RUNPATH would not reach.
+        # per-configuration directory below bin/, which the RUNPATH would not
+        # reach; each configuration has a tree of its own instead.
         RUNTIME_OUTPUT_DIRECTORY $<1:${loader_bin_dir}>
         INSTALL_RPATH "${loader_runpath}"
         BUILD_WITH_INSTALL_RPATH ON
@@ -89,12 +108,9 @@ function(loader_path target)
     if(loader_installed_runpath)
         # The installed copy keeps only the absolute directory. It is shorter
         # than what the build tree has, so it fits in place.
-        install(CODE "
-            set(binary [==[${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${target}>]==])
-            if(NOT IS_ABSOLUTE \"\${binary}\")
-                set(binary \"\${CMAKE_INSTALL_PREFIX}/\${binary}\")
-            endif()
-            file(RPATH_SET FILE \"\$ENV{DESTDIR}\${binary}\" NEW_RPATH [==[${loader_installed_runpath}]==])
-        " COMPONENT Runtime)
+        set(loader_installed_binary ${CMAKE_INSTALL_BINDIR}/${target}${CMAKE_EXECUTABLE_SUFFIX})
+        configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/scripts/installed-runpath.cmake.in
+            ${PROJECT_BINARY_DIR}/installed-runpath-${target}.cmake @ONLY)
+        install(SCRIPT ${PROJECT_BINARY_DIR}/installed-runpath-${target}.cmake COMPONENT Runtime)
     endif()
 endfunction()
