@@ -55,6 +55,12 @@ uninstall_cases() {
     uninstall_from
     expect_gone "$s/close]==]"
 
+    echo "-- an install of a component with no files keeps the record of the install before it"
+    install_to --prefix "$s/kept"
+    install_to --prefix "$s/kept" --component Development
+    uninstall_from >/dev/null
+    expect_gone "$s/kept"
+
     echo "-- a relative prefix, resolved where the install runs; it never hangs"
     mkdir -p "$s/here"
     (cd "$s/here" && timeout 120 cmake --install "$OLDPWD/$uninstall_build" --prefix inst >/dev/null)

@@ -9,6 +9,21 @@ if(DEFINED ENV{KRELVANE_CPACK_STAGING})
     return() # cpack's staging install (cpack-project-config.cmake says so)
 endif()
 
+# A user who cannot write the build directory still installs; the install
+# is then not recorded. (A failed file(WRITE) would end the install.)
+execute_process(COMMAND ${CMAKE_COMMAND} -E touch "${uninstall_record}.before"
+    RESULT_VARIABLE uninstall_unwritable OUTPUT_QUIET ERROR_QUIET)
+if(NOT uninstall_unwritable EQUAL 0)
+    message(NOTICE "Warning: this install is not recorded, so the uninstall target will not remove it: "
+                   "${uninstall_build_dir} cannot be written")
+    return()
+endif()
+# The record as it was, for an install that turns out to install nothing.
+file(REMOVE "${uninstall_record}.before")
+if(EXISTS "${uninstall_record}")
+    file(COPY_FILE "${uninstall_record}" "${uninstall_record}.before")
+endif()
+
 uninstall_read_record()
 set(created "")
 foreach(dir_hex IN LISTS uninstall_dirs)

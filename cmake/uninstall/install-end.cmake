@@ -5,7 +5,16 @@
 # them. Where a path cannot be recorded byte for byte, or a file lies outside
 # the install directories, the install is marked unrecorded instead, with the
 # reason, and says so in one line; the install itself goes on.
-if(DEFINED ENV{KRELVANE_CPACK_STAGING})
+if(DEFINED ENV{KRELVANE_CPACK_STAGING} OR NOT uninstall_unwritable EQUAL 0)
+    return()
+endif()
+# An install that installed nothing (a component with no files) leaves the
+# record of the install before it.
+if("${CMAKE_INSTALL_MANIFEST_FILES}" STREQUAL "")
+    file(REMOVE "${uninstall_record}")
+    if(EXISTS "${uninstall_record}.before")
+        file(RENAME "${uninstall_record}.before" "${uninstall_record}")
+    endif()
     return()
 endif()
 
@@ -63,6 +72,7 @@ endwhile()
 if(NOT reason STREQUAL "")
     set(uninstall_reason "${reason}")
     uninstall_write_record(unrecorded)
+    file(REMOVE "${uninstall_record}.before")
     message(NOTICE "Warning: this install is not recorded, so the uninstall target will not run: ${reason}")
     return()
 endif()
@@ -84,3 +94,4 @@ foreach(dir_hex IN LISTS created)
     endforeach()
 endforeach()
 uninstall_write_record(installed)
+file(REMOVE "${uninstall_record}.before")
