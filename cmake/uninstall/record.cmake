@@ -86,6 +86,22 @@ function(uninstall_write_record state)
     file(WRITE "${uninstall_record}" "${text}")
 endfunction()
 
+# uninstall_holds_a_file(DIR FILES OUT [EXISTING]): OUT is ON when one of
+# FILES (a hexadecimal list) lies under DIR; with EXISTING, one that is still
+# there.
+function(uninstall_holds_a_file dir files out)
+    set(holds OFF)
+    foreach(file_hex IN LISTS files)
+        uninstall_unhex("${file_hex}" file)
+        string(FIND "${file}" "${dir}/" at)
+        if(at EQUAL 0 AND (NOT "${ARGV3}" STREQUAL "EXISTING" OR EXISTS "${file}" OR IS_SYMLINK "${file}"))
+            set(holds ON)
+            break()
+        endif()
+    endforeach()
+    set(${out} ${holds} PARENT_SCOPE)
+endfunction()
+
 # uninstall_real_path(PATH OUT): PATH's real path, in hexadecimal.
 function(uninstall_real_path path out)
     file(REAL_PATH "${path}" real)
