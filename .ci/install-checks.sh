@@ -27,6 +27,10 @@ build_tree_loader_paths() {
         echo "an install of the Debug configuration, which was not built, went ahead"
         return 1
     fi
+    if ctest --test-dir "$dir" -C Debug --no-tests=error >/dev/null 2>&1; then
+        echo "the tests of the Debug configuration, which was not built, passed"
+        return 1
+    fi
 
     for skip in CMAKE_SKIP_RPATH CMAKE_SKIP_INSTALL_RPATH; do
         expect_refused "$scratch/skip.log" "krelvane needs the RUNPATH" -S . -B "build-ci/$skip" -D$skip=ON \
