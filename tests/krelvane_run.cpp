@@ -33,9 +33,6 @@ struct reachable_copy {
         if (mkdtemp(directory.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         fs::permissions(directory, fs::perms(0755));
         mirror(KRELVANE_PATH, directory);
-#ifdef QUORVEX_RUNTIME_FILE
-        mirror(QUORVEX_RUNTIME_FILE, directory);
-#endif
         program =
             (fs::path(directory) / fs::path(KRELVANE_PATH).lexically_relative(KRELVANE_BUILD_ROOT))
                 .string();

@@ -17,9 +17,9 @@ inline std::string failure_line(const std::string &name) {
     return "Unable to delete storage at: " + name + "\n";
 }
 
-// The built krelvane, or, for a run that drops root, a copy of it (and of a
-// bundled library, in the same layout) in a directory every user can search:
-// the build tree may lie where the unprivileged user cannot reach it.
+// The built krelvane, or, for a run that drops root, a copy of it in a
+// directory every user can search: the build tree may lie where the
+// unprivileged user cannot reach it.
 const std::string &krelvane_for(const process_options &options);
 
 // Runs krelvane with these operands (its own name goes first).

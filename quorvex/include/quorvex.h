@@ -13,7 +13,8 @@
 #include <stdint.h>
 #include <stdio.h>
 
-#if defined(__GNUC__)
+/* Exported from the shared library; hidden in the static one linked into krelvane. */
+#if defined(__GNUC__) && !defined(QUORVEX_STATIC)
 #define QV_API __attribute__((visibility("default")))
 #else
 #define QV_API
