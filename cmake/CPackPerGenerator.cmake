@@ -11,13 +11,20 @@ if(CPACK_PACKAGE_DIRECTORY MATCHES "[][*?]")
 endif()
 
 # The .deb holds the program and the Debian component (cmake/DebianFiles.cmake)
-# in place of the Documentation component; the tarball, what `cmake --install`
-# installs.
+# in place of the Documentation component, for the prefix /usr whatever the
+# build's own, staged with DESTDIR, so that an absolute install directory
+# lands inside it too. The tarball holds what
+# `cmake --install` installs; as it is unpacked anywhere, an absolute install
+# directory is refused.
 if(CPACK_GENERATOR STREQUAL "DEB")
+    set(CPACK_SET_DESTDIR ON)
+    set(CPACK_INSTALL_PREFIX /usr)
     list(GET CPACK_INSTALL_CMAKE_PROJECTS 0 build_dir)
     set(CPACK_INSTALL_CMAKE_PROJECTS "${build_dir};krelvane;Runtime;/" "${build_dir};krelvane;Debian;/")
     if(NOT CPACK_KRELVANE_BUNDLED_QUORVEX)
         message(WARNING "This build links an installed data library, which no Debian package installs: "
                         "the package cannot name it in its Depends line.")
     endif()
+else()
+    set(CPACK_ERROR_ON_ABSOLUTE_INSTALL_DESTINATION ON)
 endif()

@@ -6,8 +6,10 @@
 #   Documentation  share/man/man1/krelvane.1, share/doc/krelvane/LICENSE
 #
 # Files and the directories an install creates are readable by all, whatever
-# the umask (cmake/BuildDefaults.cmake). The Debian package's own files are
-# in cmake/DebianFiles.cmake.
+# the umask. The Debian package's own files are in cmake/DebianFiles.cmake.
+include(InstallModes)
+install_modes(${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR} share/doc/krelvane)
+
 install(TARGETS krelvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
 
 # The manual page names the version it documents.
