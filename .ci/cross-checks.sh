@@ -10,13 +10,23 @@
 # takes. Sourced by .ci/run, after .ci/lib.sh.
 
 cross_compile() {
-    local dir=build-ci/cross-flags trees=build-ci/cross-trees flags=$scratch/cross-flags
-    CXX=clang++-14 cmake -S . -B "$dir" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+    local dir=build-ci/cross-flags trees=build-ci/cross-trees flags=$scratch/cross-flags llvm
+    llvm=$(cross_llvm)
+    echo "LLVM $llvm"
+    CXX=clang++-$llvm cmake -S . -B "$dir" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
         -DCMAKE_CXX_FLAGS="-Wall -Wextra -Wpedantic -Werror" >/dev/null
     mkdir -p "$flags"
     cmake -DDATABASE="$dir/compile_commands.json" -DROOT="$PWD" -DOUT="$flags" -P .ci/compile-flags.cmake
     [ -n "$(ls "$flags")" ] || { echo "no flags read from $dir/compile_commands.json"; return 1; }
     .ci/cross-trees "$KRELVANE_SHARED/cross" "$trees"
-    CROSS_CHECK_TREES=$PWD/$trees CROSS_FLAGS=$flags CLANGXX=$PWD/.ci/cross-compiler \
+    CROSS_CHECK_LLVM=$llvm CROSS_REAL_CXX=clang++-$llvm CROSS_CHECK_TREES=$PWD/$trees CROSS_FLAGS=$flags \
+        CLANGXX=$PWD/.ci/cross-compiler \
         "$KRELVANE_SHARED/cross/cross-check" -p . -o "$scratch/cross"
+}
+
+# The LLVM release cross-check takes: 14 where it is installed, else the
+# newest installed (19 on Debian 13).
+cross_llvm() {
+    if command -v clang++-14 >/dev/null; then echo 14; return; fi
+    compgen -c clang++- | sed -n 's/^clang++-\([0-9][0-9]*\)$/\1/p' | sort -n | tail -n 1
 }
