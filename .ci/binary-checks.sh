@@ -8,13 +8,20 @@
 
 # hardening-check on the installed program: PIE, stack protector, fortify
 # and RELRO must each read "yes". Where it cannot judge ("unknown"), the same
-# fact is read with readelf.
+# fact is read with readelf. Left out: lazy binding, kept on purpose
+# (PACKAGING.md); control-flow protection, which this build does not ask
+# for; and branch protection, which newer hardening-check versions look for
+# and only AArch64 has. The report is printed whatever it says.
 hardening() {
-    local prefix=$scratch/hardening-prefix binary report
+    local prefix=$scratch/hardening-prefix binary report options=(--nobindnow --nocfprotection)
     default_build
     cmake --install "$default_dir" --prefix "$prefix" >/dev/null
     binary=$prefix/bin/krelvane
-    report=$(hardening-check --nobindnow --nocfprotection "$binary")
+    if [ "$(uname -m)" != aarch64 ] && hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then
+        options+=(--nobranchprotection)
+        echo "left out: branch protection, which only AArch64 has"
+    fi
+    report=$(hardening-check "${options[@]}" "$binary" 2>&1) || true
     echo "$report"
     hardening_check_says "$binary" "$report" 'Position Independent Executable' 'readelf -h -W' 'Type: *DYN'
     hardening_check_says "$binary" "$report" 'Stack protected' 'readelf --dyn-syms -W' '__stack_chk_fail'

@@ -22,8 +22,16 @@ need_packages() {
         sudo=sudo
     fi
     echo "== installing: ${missing[*]}"
-    local apt=(apt-get -q -o DPkg::Lock::Timeout=600)
-    $sudo "${apt[@]}" update
+    # apt-get install waits for the lock itself; update does not, and is
+    # tried again while another holds it, for up to ten minutes.
+    local apt=(apt-get -q -o DPkg::Lock::Timeout=600) tries=0 log
+    until log=$($sudo "${apt[@]}" update 2>&1); do
+        if ! grep -q "Could not get lock" <<<"$log" || [ $((tries += 1)) -ge 120 ]; then
+            echo "$log" >&2
+            return 1
+        fi
+        sleep 5
+    done
     $sudo env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
 }
 
