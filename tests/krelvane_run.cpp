@@ -54,7 +54,7 @@ const std::string &krelvane_for(const process_options &options) {
     return copy.program;
 }
 
-const std::string usage_line = "usage: krelvane [-f] <filename>\n";
+const std::string usage_line = KRELVANE_USAGE_LINE "\n";
 
 const std::vector<std::vector<std::string>> malformed_command_lines = {
     {},
