@@ -6,13 +6,12 @@
 
 #include <sys/types.h>
 
-#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 // What the child's standard error is connected to.
-enum class error_stream : std::uint8_t {
+enum class error_stream : unsigned char {
     pipe,          // a pipe the test reads
     closed,        // descriptor 2 closed
     broken_pipe,   // a pipe whose reading end is already closed
