@@ -11,10 +11,11 @@
 
 #include "run_process.h"
 
+// The messages, as tests/messages.txt gives them.
 extern const std::string usage_line;
 
 inline std::string failure_line(const std::string &name) {
-    return "Unable to delete storage at: " + name + "\n";
+    return KRELVANE_FAILURE_BEFORE_NAME + name + KRELVANE_FAILURE_AFTER_NAME "\n";
 }
 
 // The built krelvane, or, for a run that drops root, a copy of it in a
