@@ -84,10 +84,13 @@ no_search_open() {
     chmod 0300 "$home/d"
     (cd "$home" && as_user ./krelvane d/data >out 2>err) || status=$?
     chmod 0700 "$home/d"
-    printf 'Unable to delete storage at: d/data\n' >"$home/expected"
+    .ci/failure-line d/data >"$home/expected"
     if [ "$status" -ne 1 ] || [ -s "$home/out" ] || ! cmp -s "$home/expected" "$home/err" ||
         ! cmp -s examples/sample.qvf "$home/d/data"; then
-        echo "a data file in a search-only directory was not refused as it should be: status $status, stderr: $(cat "$home/err")"
+        echo "a data file in a search-only directory was not refused as it should be: status $status (expected 1)"
+        echo "  expected on standard error: $(cat "$home/expected")"
+        echo "  actual on standard error:   $(cat "$home/err")"
+        cmp -s examples/sample.qvf "$home/d/data" || echo "  and the data file was not left as it was"
         return 1
     fi
     echo "refused, and left as it was: a data file in a directory its user may search but not read"
@@ -145,8 +148,12 @@ clang_tidy() {
     git ls-files '*.cpp' | xargs -P "$JOBS" -n 1 clang-tidy -p build-ci/warnings-gcc --quiet
 }
 
+# cppcheck 2.11 and later cut the analysis of many branches short unless
+# told to be exhaustive, and report that as a finding.
 cppcheck_sources() {
-    cppcheck --enable=warning,style,performance,portability --std=c++17 --quiet \
+    local level=()
+    if cppcheck --help | grep -q -- --check-level; then level=(--check-level=exhaustive); fi
+    cppcheck "${level[@]}" --enable=warning,style,performance,portability --std=c++17 --quiet \
         --error-exitcode=1 --inline-suppr --suppressions-list=.cppcheck-suppressions \
         --library=posix --library=googletest -I quorvex/include -I src src quorvex tests
 }

@@ -32,9 +32,10 @@ freebsd() {
         >"$payload/tree.tar"
     printf 'BUILD=%s\nTESTS="%s"\n' "$build" "$tests" >"$payload/env.sh"
     cp .ci/freebsd-guest.sh "$payload/run.sh"
-    mkdir -p "$payload/ci" "$payload/examples"
-    cp .ci/deletes-sample .ci/refuses-text "$payload/ci/"
+    mkdir -p "$payload/.ci" "$payload/examples" "$payload/tests"
+    cp .ci/deletes-sample .ci/refuses-text .ci/failure-line "$payload/.ci/"
     cp examples/sample.qvf "$payload/examples/"
+    cp tests/messages.txt "$payload/tests/"
     FBSD_VM_TIMEOUT=900 "$KRELVANE_SHARED/freebsd/run-in-freebsd" "$payload"
 
     # A library in the sysroot is where FreeBSD's loader sees it without the

@@ -162,8 +162,10 @@ user_copy() {
     local copy=$scratch/user-copy
     if [ ! -d "$copy" ]; then
         mkdir -p "$copy/.ci" "$copy/examples"
-        cp .ci/deletes-sample .ci/refuses-text "$copy/.ci/"
+        mkdir -p "$copy/tests"
+        cp .ci/deletes-sample .ci/refuses-text .ci/failure-line "$copy/.ci/"
         cp examples/sample.qvf "$copy/examples/"
+        cp tests/messages.txt "$copy/tests/"
         chmod -R a+rX "$copy"
     fi
     echo "$copy"
