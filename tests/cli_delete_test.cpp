@@ -214,7 +214,7 @@ TEST(Delete, ThePermissionsOfTheCallerDecideWhatIsDeleted) {
     // The same user can delete a data file in its own directory, also one
     // that it may read but not write: the library only reads it.
     for (const mode_t mode : {0644, 0444}) {
-        SCOPED_TRACE("mode " + std::to_string(mode));
+        SCOPED_TRACE(mode == 0444 ? "mode 0444" : "mode 0644");
         make_data_file(home + "/mine");
         ASSERT_EQ(chown((home + "/mine").c_str(), user.uid, user.gid), 0);
         ASSERT_EQ(chmod((home + "/mine").c_str(), mode), 0);

@@ -143,13 +143,14 @@ TEST_F(DataLibrary, LeavesNoDescriptorOpenWhereverItStops) {
     for (const std::string &name : names) {
         SCOPED_TRACE(name);
         QVFdelete(name.c_str(), QVP_DEFAULT);
-        EXPECT_EQ(open_descriptors(), before);
+        EXPECT_EQ(open_descriptors(), before) << "a descriptor was left open";
     }
     EXPECT_FALSE(exists(dir / "data"));
 }
 
-TEST_F(DataLibrary, PrintingToNoStreamFailsAndPrintsNothing) {
-    fail_a_library_call();
+TEST_F(DataLibrary, PrintingToNoStreamFailsCleanly) {
+    ASSERT_GE(QVEset_auto2(QVE_DEFAULT, nullptr, nullptr), 0);
+    fail_a_library_call();  // a record to print
     EXPECT_LT(QVEprint2(QVE_DEFAULT, nullptr), 0);
 }
 
