@@ -4,6 +4,10 @@
 // library. Every run must also show nothing of the library's own report.
 #include <limits.h>
 #include <link.h>
+#if defined(__linux__)
+#include <sched.h>
+#include <sys/mount.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -232,6 +236,22 @@ TEST(Delete, ADataFileDirectlyUnderTheRootDirectoryIsDeleted) {
     scratch_dir root;
     ASSERT_EQ(chmod(root.path().c_str(), 0755), 0);
     ASSERT_TRUE(copy_with_loaded_libraries(KRELVANE_PATH, root, "krelvane"));
+#if defined(__linux__)
+    // A sanitizer's runtime reads /proc: a proc of its own is mounted there,
+    // in a mount namespace of the test's own, where it can be.
+    struct unmount_at_end {
+        std::string point;
+        ~unmount_at_end() {
+            if (!point.empty()) umount2(point.c_str(), MNT_DETACH);
+        }
+    } proc;
+    make_dir(root / "proc");
+    if (unshare(CLONE_NEWNS) == 0 &&
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+        mount("proc", (root / "proc").c_str(), "proc", 0, nullptr) == 0) {
+        proc.point = root / "proc";
+    }
+#endif
     const auto in_root = [&](const std::vector<std::string> &operands) {
         std::vector<std::string> argv = {"chroot", root.path(), "/krelvane"};
         argv.insert(argv.end(), operands.begin(), operands.end());
