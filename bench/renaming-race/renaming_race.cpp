@@ -88,8 +88,12 @@ int main(int argc, char *argv[]) {
         std::cerr << "usage: renaming-race KRELVANE [RUNS]\n";
         return 2;
     }
-    const std::string krelvane =
-        argv[1][0] == '/' ? argv[1] : std::string(getcwd(nullptr, 0)) + "/" + argv[1];
+    std::string krelvane = argv[1];
+    char here[4096];
+    if (krelvane[0] != '/') {
+        if (getcwd(here, sizeof here) == nullptr) return 2;
+        krelvane = std::string(here) + "/" + krelvane;
+    }
     const int runs = argc == 3 ? std::atoi(argv[2]) : 1000;
     char work[] = "/tmp/krelvane-race-XXXXXX";
     if (mkdtemp(work) == nullptr || chdir(work) != 0) return 2;
