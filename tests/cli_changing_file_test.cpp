@@ -410,8 +410,7 @@ TEST(TestHooks, OneDeleteMakesTheCallsThatCallHooksHLists) {
     scratch_dir dir;
     make_dir(dir / "dir");
     make_data_file(dir / "dir/data");
-    process_options options = hooked(dir, {});
-    options.environment.push_back("KRELVANE_TEST_CALLS=" + (dir / "calls"));
+    const process_options options = recording_calls(hooked(dir, {}), dir / "calls");
     expect_run(run_krelvane({"dir/data"}, options), 0, "");
     EXPECT_FALSE(exists(dir / "dir/data"));
     std::string listed;

@@ -295,8 +295,7 @@ TEST(Delete, ADirectoryPartAsLongAsThePathBufferOrLongerIsRefusedBeforeAnyCall) 
         SCOPED_TRACE("a directory part of " + std::to_string(c.length) + " bytes");
         const std::string name = std::string(c.length, 'd') + "/data";
         scratch_dir dir;
-        process_options options = hooked(dir, {});
-        options.environment.push_back("KRELVANE_TEST_CALLS=" + (dir / "calls"));
+        const process_options options = recording_calls(hooked(dir, {}), dir / "calls");
         expect_run(run_krelvane({name}, options), 1, failure_line(name));
         EXPECT_EQ(read_file(dir / "calls"), c.calls);
     }

@@ -28,6 +28,14 @@ inline process_options hooked(const scratch_dir &dir, const std::vector<std::str
     return options;
 }
 
+// The same options, with the hooks writing the name of each call made, one a
+// line, to `file` (made here, so that its mode is the tests' own).
+inline process_options recording_calls(process_options options, const std::string &file) {
+    write_file(file, "");
+    options.environment.push_back("KRELVANE_TEST_CALLS=" + file);
+    return options;
+}
+
 // Right before `call` (as "pread" or "fstatat#2"), renames `from` over `to`,
 // both relative to krelvane's working directory.
 inline std::string rename_at(const std::string &call, const std::string &from,
