@@ -173,12 +173,12 @@ qvstatus_t delete_file(const char *name, qvid_t access_properties) {
     std::memcpy(directory, name, length);
     directory[length] = '\0';
 
+    // Every look-up, the open and the removal go through this one
+    // directory. Reaching the file by its whole name instead would resolve
+    // the path anew at each step, and a directory of the path swapped in the
+    // meantime would send the removal elsewhere.
     const int dir_fd = open(directory, directory_access | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
     if (dir_fd < 0) {
-        // Every look-up, the open and the removal go through this one
-        // directory. Reaching the file by its whole name instead would
-        // resolve the path anew at each step, and a directory of the path
-        // swapped in the meantime would send the removal elsewhere.
         return fail("cannot open the directory", errno);
     }
     const qvstatus_t status = delete_in_directory(dir_fd, base);
