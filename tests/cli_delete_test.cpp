@@ -34,7 +34,8 @@ const char chroot_program[] = "/usr/sbin/chroot";
 
 // Copies `program` to `name` under `root`, and every library that this test
 // program has loaded, the dynamic loader among them, to its own path there:
-// as both come from one build, that covers the program's.
+// as both come from one build, that covers the program's, but for an
+// installed data library.
 bool copy_with_loaded_libraries(const std::string &program, const scratch_dir &root,
                                 const std::string &name) {
     namespace fs = std::filesystem;
@@ -53,6 +54,15 @@ bool copy_with_loaded_libraries(const std::string &program, const scratch_dir &r
         ADD_FAILURE() << "cannot copy " << program << ": " << error.message();
         return false;
     }
+#ifdef KRELVANE_DATA_LIBRARY_DIR
+    // An installed data library, which krelvane loads and this program does
+    // not: its files at their own paths too.
+    for (const fs::directory_entry &entry : fs::directory_iterator(KRELVANE_DATA_LIBRARY_DIR)) {
+        if (entry.path().filename().string().rfind("libquorvex.so", 0) == 0) {
+            libraries.push_back(entry.path().string());
+        }
+    }
+#endif
     for (const std::string &library : libraries) {
         const fs::path copy = root.path() + library;
         fs::create_directories(copy.parent_path(), error);
