@@ -96,13 +96,14 @@ cpack_in() (
     cd "$1" && shift && cpack "$@"
 )
 
-# same_entries DEB TARBALL: they hold the same files as the recipe's own
-# packages (TARBALL "" for none).
+# same_entries DEB TARBALL: they hold the same files, with the same modes,
+# as the recipe's own packages (TARBALL "" for none). Sizes may differ: the
+# changelog is dated when each build is configured.
 same_entries() {
     local deb tgz
     read -r deb tgz < <(the_packages)
-    diff <(dpkg-deb -c "$deb" | awk '{ print $1, $3, $6 }') <(dpkg-deb -c "$1" | awk '{ print $1, $3, $6 }')
-    [ -z "$2" ] || diff <(tar -tvzf "$tgz" | awk '{ print $1, $3, $6 }') <(tar -tvzf "$2" | awk '{ print $1, $3, $6 }')
+    diff <(dpkg-deb -c "$deb" | awk '{ print $1, $6 }') <(dpkg-deb -c "$1" | awk '{ print $1, $6 }')
+    [ -z "$2" ] || diff <(tar -tvzf "$tgz" | awk '{ print $1, $6 }') <(tar -tvzf "$2" | awk '{ print $1, $6 }')
 }
 
 # With SOURCE_DATE_EPOCH set, two builds of the tree from different paths
