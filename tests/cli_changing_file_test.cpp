@@ -429,16 +429,18 @@ TEST(TestHooks, AnEntryThatCannotBeReadEndsTheRunAndIsNamed) {
         "pread#x:fail:4",     "pread#2x:fail:4",  "read:fail:4",      "pread:fail:4:4",
         "pread:rename:a",     "pread:swap:a:b",   "pread:fail",       "fstat:rename-after:a",
     };
-    for (const std::string entry : entries) {
+    for (const char *const entry : entries) {
         SCOPED_TRACE(entry);
         scratch_dir dir;
         make_data_file(dir / "data");
         const process_result run = run_krelvane({"data"}, hooked(dir, {entry}));
         EXPECT_FALSE(run.exited);
         EXPECT_EQ(run.signal_number, SIGABRT);
-        EXPECT_EQ(run.err.rfind(
-                      "krelvane test hooks: cannot read KRELVANE_TEST_AT entry " + entry + ": ", 0),
-                  0u)
+        EXPECT_EQ(
+            run.err.rfind(std::string("krelvane test hooks: cannot read KRELVANE_TEST_AT entry ") +
+                              entry + ": ",
+                          0),
+            0u)
             << run.err;
         EXPECT_EQ(read_file(dir / "data"), data_file_content);
     }

@@ -43,8 +43,9 @@ typedef qvstatus_t (*QVE_auto1_t)(void *client_data);
  * Deletes the data file `name`: with the default access properties (the
  * only ones there are), the one regular file of that name that starts with
  * the data-file signature, the eight bytes "QVFDATA\001", and that the
- * caller may read. Nothing else is removed: no symbolic link (nor what it
- * leads to), directory, FIFO, device or file of another content. Removing
+ * caller may read. Nothing else is removed (but for the window below): no
+ * symbolic link (nor what it leads to), directory, FIFO, device or file of
+ * another content. Removing
  * the name takes what rm needs: write and search permission on the
  * directory that holds it.
  *
@@ -69,8 +70,11 @@ typedef qvstatus_t (*QVE_auto1_t)(void *client_data);
  *     regular file goes on: opening a FIFO or a device can act on whoever
  *     else has it open (a writer waiting on a FIFO would go on).
  *  3. It is opened read-only, without following a link, without waiting and
- *     never as a controlling terminal: a link, FIFO or device put at the
- *     name since step 2 is not followed, and the open does not hang.
+ *     never as a controlling terminal: a link put at the name since step 2
+ *     is not followed, and the open does not hang. A FIFO or device put
+ *     there since step 2 is opened, as no call opens only a regular file: a
+ *     writer waiting on that FIFO goes on (and meets a closed pipe), but
+ *     nothing is read from it and step 4 refuses it.
  *  4. The file opened is examined through its descriptor, which must be a
  *     regular file; its device and inode number are kept. From here on what
  *     is checked is the file opened, whatever the name names meanwhile.
@@ -83,9 +87,10 @@ typedef qvstatus_t (*QVE_auto1_t)(void *client_data);
  *
  * Every descriptor opened is closed before the call returns.
  *
- * The one window is in step 6 where it is two calls (Linux, DragonFly,
- * NetBSD, macOS): a file that another process renames to the name between
- * the last look-up and the removal is removed in place of the data file.
+ * The one window in which something else is removed is in step 6 where it
+ * is two calls (Linux, DragonFly, NetBSD, macOS): a file that another
+ * process renames to the name between the last look-up and the removal is
+ * removed in place of the data file.
  * Only someone who may write the directory that the name is in can put a
  * file there, and the same permission lets them remove it with rm, so the
  * window gives them nothing rm would not; a directory (EISDIR) or a mount

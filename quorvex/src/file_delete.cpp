@@ -13,6 +13,11 @@
 #include "quorvex.h"
 #include "search_open.h"
 
+// A data file of 2 GiB or more must be examined like any other: the build
+// asks for 64-bit file offsets (_FILE_OFFSET_BITS=64) where they are not
+// the default.
+static_assert(sizeof(off_t) >= 8, "build with 64-bit file offsets: -D_FILE_OFFSET_BITS=64");
+
 #ifndef PATH_MAX
 #define PATH_MAX 4096
 #endif
