@@ -3,7 +3,10 @@
 // What krelvane deletes and what it leaves, with data files of the bundled
 // library. Every run must also show nothing of the library's own report.
 #include <limits.h>
-#include <link.h>
+#if __has_include(<link.h>)
+#include <link.h>  // dl_iterate_phdr, which macOS does not have
+#define KRELVANE_TESTS_LOADED_LIBRARIES 1
+#endif
 #if defined(__linux__)
 #include <sched.h>
 #include <sys/mount.h>
@@ -32,6 +35,7 @@ constexpr std::size_t path_max = 4096;  // as the library takes it
 
 const char chroot_program[] = "/usr/sbin/chroot";
 
+#ifdef KRELVANE_TESTS_LOADED_LIBRARIES
 // Copies `program` to `name` under `root`, and every library that this test
 // program has loaded, the dynamic loader among them, to its own path there:
 // as both come from one build, that covers the program's, but for an
@@ -74,6 +78,7 @@ bool copy_with_loaded_libraries(const std::string &program, const scratch_dir &r
     }
     return !libraries.empty();
 }
+#endif
 
 bool is_symlink(const std::string &path) {
     struct stat st;
@@ -243,6 +248,9 @@ TEST(Delete, ADataFileDirectlyUnderTheRootDirectoryIsDeleted) {
     // that it loads at their own paths.
     if (geteuid() != 0) GTEST_SKIP() << "only root can give krelvane a root directory of its own";
     if (access(chroot_program, X_OK) != 0) GTEST_SKIP() << "no " << chroot_program << " here";
+#ifndef KRELVANE_TESTS_LOADED_LIBRARIES
+    GTEST_SKIP() << "no dl_iterate_phdr here, to find the libraries krelvane loads";
+#else
     scratch_dir root;
     ASSERT_EQ(chmod(root.path().c_str(), 0755), 0);
     ASSERT_TRUE(copy_with_loaded_libraries(KRELVANE_PATH, root, "krelvane"));
@@ -277,6 +285,7 @@ TEST(Delete, ADataFileDirectlyUnderTheRootDirectoryIsDeleted) {
     write_file(root / "text", "just some text\n");
     expect_run(in_root({"/text"}), 1, failure_line("/text"));
     EXPECT_TRUE(exists(root / "text"));
+#endif
 }
 
 TEST(Delete, ANameWhoseDirectoryPartIsTooLongIsRefused) {
