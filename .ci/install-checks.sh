@@ -8,9 +8,10 @@
 # Sourced by .ci/run, after .ci/lib.sh.
 
 # krelvane with the stand-in linked in, installed under umask 077 into a
-# prefix of its own and into one whose directories exist: exactly its
-# three files, readable by all, the directories it made rwxr-xr-x and those
-# that existed as they were; no RUNPATH, so the prefix can be moved.
+# prefix of its own, under a DESTDIR, and into a prefix whose directories
+# exist: exactly its three files, readable by all, the directories it made
+# rwxr-xr-x and those that existed as they were; no RUNPATH, so the prefix
+# can be moved.
 install_tree() {
     local prefix=$scratch/install/prefix existing=$scratch/install/existing listing
     default_build
@@ -27,6 +28,10 @@ install_tree() {
     mv "$prefix" "$scratch/install/moved"
     .ci/deletes-sample "$scratch/install/moved/bin/krelvane"
     as_user "$(user_copy)/.ci/deletes-sample" "$scratch/install/moved/bin/krelvane"
+
+    # Staged: DESTDIR and what the install makes above it too.
+    (umask 077 && DESTDIR=$scratch/install/made/stage cmake --install "$default_dir" --prefix /usr >/dev/null)
+    modes_for_everyone "$(tree_modes "$scratch/install/made")"
 
     mkdir -p "$existing/share/man"
     chmod 0750 "$existing/share/man"

@@ -60,31 +60,30 @@ packages() {
 }
 
 # Odd build paths and install directories: CPack packs in a path with
-# spaces; it refuses one with glob characters, saying so, and leaves a
-# sibling directory that the glob would match as it was; packed from there
-# into another directory (cpack -B), it makes the right package. Absolute
-# manual and documentation directories give a lintian-clean .deb, and a
-# tarball is refused, as it is unpacked anywhere.
+# spaces. A source or build path with a pattern character is refused at
+# configure, before any command of the build could take it as a pattern and
+# act on a sibling directory that it matches; so is packing into such a
+# directory (cpack -B), where CPack's own globs would. Absolute manual and
+# documentation directories give a lintian-clean .deb, and a tarball is
+# refused, as it is unpacked anywhere.
 package_paths() {
-    local spaced="$scratch/with spaces/build" globbed="$scratch/glob[1]*/build" sibling="$scratch/glob[1]x" before
+    local spaced="$scratch/with spaces/build" odd
     built "$spaced" --preset package -B "$spaced"
-    (cd "$spaced" && cpack -G DEB >/dev/null && cpack -G TGZ >/dev/null)
+    cpack_in "$spaced" -G DEB >/dev/null
+    cpack_in "$spaced" -G TGZ >/dev/null
     same_entries "$spaced"/krelvane_*.deb "$spaced"/krelvane-*.tar.gz
 
-    mkdir -p "$sibling/build"
-    echo "a bystander" >"$sibling/build/file"
-    before=$(cd "$sibling" && find . -printf '%M %s %p\n' | sort)
-    built "$globbed" --preset package -B "$globbed"
-    expect_refused "$scratch/glob.log" "cpack cannot pack in" cpack_in "$globbed" -G DEB
-    expect_refused "$scratch/glob.log" "cpack cannot pack in" cpack_in "$globbed" -G TGZ
-    [ "$(cd "$sibling" && find . -printf '%M %s %p\n' | sort)" = "$before" ] || { echo "cpack changed $sibling"; return 1; }
-    (cd "$globbed" && cpack -G DEB -B "$scratch/packed" >/dev/null && cpack -G TGZ -B "$scratch/packed" >/dev/null)
-    same_entries "$scratch/packed"/krelvane_*.deb "$scratch/packed"/krelvane-*.tar.gz
+    for odd in "br[1]" "st*r" "q?m"; do
+        mkdir -p "$scratch/$odd"
+        expect_refused "$scratch/odd.log" "which the build's commands would take as a pattern" \
+            cmake --preset package -B "$scratch/$odd/build"
+        expect_refused "$scratch/odd.log" "cpack cannot pack in" cpack_in "$spaced" -G DEB -B "$scratch/$odd"
+    done
 
     local absolute=build-ci/absolute-dirs
     built "$absolute" --preset package -B "$absolute" -DCMAKE_INSTALL_MANDIR=/usr/share/man \
         -DCMAKE_INSTALL_DOCDIR=/usr/share/doc/krelvane
-    (cd "$absolute" && cpack -G DEB >/dev/null)
+    cpack_in "$absolute" -G DEB >/dev/null
     lintian_clean "$absolute"/krelvane_*.deb
     same_entries "$absolute"/krelvane_*.deb ""
     expect_refused "$scratch/absolute.log" "ABSOLUTE path INSTALL DESTINATION forbidden" \

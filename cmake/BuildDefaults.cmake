@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: BSD-2-Clause
 # Copyright (c) 2026 The krelvane authors
 # Defaults every build of this tree shares, the stand-in's own included:
-# out-of-tree builds; a Release build unless another type is asked for, and
+# out-of-tree builds, in paths without pattern characters; a Release build unless another type is asked for, and
 # Release as the default configuration of a multi-config generator (what
 # `cmake --build` builds and `cmake --install` installs); C++17 (or the later
 # standard a user asks for) without extensions; the GNU install directories,
@@ -13,6 +13,16 @@ if(CMAKE_SOURCE_DIR STREQUAL CMAKE_BINARY_DIR)
     message(FATAL_ERROR "Build out of the source tree, for instance: cmake -S . -B build "
                         "(and remove the CMakeCache.txt and CMakeFiles/ that this attempt left here)")
 endif()
+
+# The generators write these paths into shell commands, where a '[', ']',
+# '*' or '?' would be a pattern, and a command could act on a sibling
+# directory that matches it.
+foreach(path IN ITEMS "${CMAKE_SOURCE_DIR}" "${CMAKE_BINARY_DIR}")
+    if(path MATCHES "[][*?]")
+        message(FATAL_ERROR "The path '${path}' holds one of [ ] * ?, which the build's commands would take "
+                            "as a pattern: build from and in directories whose paths hold none")
+    endif()
+endforeach()
 
 get_property(multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
 if(multi_config)

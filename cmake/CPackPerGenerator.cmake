@@ -4,10 +4,11 @@
 
 # CPack finds the files it packs with globs over its staging tree, under the
 # directory it packs in: there, a '[', ']', '*' or '?' in the path makes it
-# pack nothing, or files from elsewhere, and still say "generated".
+# pack nothing, or files from elsewhere, and still say "generated". (The
+# build directory's own path is checked at configure.)
 if(CPACK_PACKAGE_DIRECTORY MATCHES "[][*?]")
     message(FATAL_ERROR "cpack cannot pack in '${CPACK_PACKAGE_DIRECTORY}', whose path holds one of "
-                        "[ ] * ?: run it in a directory whose path holds none (cpack -B DIR)")
+                        "[ ] * ?: pack in a directory whose path holds none (cpack -B DIR)")
 endif()
 
 # The .deb holds the program and the Debian component (cmake/DebianFiles.cmake)

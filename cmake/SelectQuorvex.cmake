@@ -47,7 +47,8 @@ if(Quorvex_FOUND)
 elseif(quorvex_choice STREQUAL "ON")
     message(FATAL_ERROR
         "KRELVANE_SYSTEM_QUORVEX is ON, but no installed Quorvex data library was found. "
-        "Point CMAKE_PREFIX_PATH (or Quorvex_ROOT, or PKG_CONFIG_PATH) at the prefix it is installed under, "
+        "Point CMAKE_PREFIX_PATH (or Quorvex_ROOT, or PKG_CONFIG_PATH) at the prefix it is installed under "
+        "(for a library in lib64, where CMake on Debian does not look: Quorvex_DIR=PREFIX/lib64/cmake/Quorvex), "
         "or set KRELVANE_SYSTEM_QUORVEX to AUTO or OFF to build the bundled stand-in.")
 else()
     set(KRELVANE_BUNDLED_QUORVEX ON)
