@@ -3,68 +3,65 @@
 # shellcheck shell=bash
 # shellcheck disable=SC2154 # $scratch comes from .ci/run
 # The code itself: the README's test command, warnings under each compiler,
-# sanitizers, static analysis, memory checks, formatting, shell scripts,
-# licence lines, and what the binaries load. Sourced by .ci/run, after
-# .ci/lib.sh.
+# sanitizers, fortify 3, a multi-config build, static analysis, memory
+# checks, formatting, shell scripts, licence lines, and what the binaries
+# load. Sourced by .ci/run, after .ci/lib.sh.
 
-# The README's test command.
+# The README's test command, verbatim, in a copy of the checkout's files
+# (tracked and untracked, but not ignored), so that its build/ is CI's own.
 tests() {
-    local command
-    command=$(readme_command Test) && [ -n "$command" ] && echo "$command" && eval "$command"
+    local tree=build-ci/readme command
+    mkdir -p "$tree"
+    git ls-files -z -co --exclude-standard | tar --null -T - -cf - | tar -xf - -C "$tree"
+    command=$(readme_command Test) && [ -n "$command" ] && echo "$command"
+    (cd "$tree" && eval "$command")
+    skipped_tests "$tree/build" >>"$scratch/skipped"
 }
 
-# Neither the program nor the library may load a C++ runtime, whichever the
-# toolchain has; readelf must succeed on each, or nothing was checked.
+# krelvane loads neither a C++ runtime nor a data library of its own, and
+# has no RUNPATH: it runs wherever it is copied. readelf must succeed, or
+# nothing was checked.
 lean_binaries() {
-    local binary needed
-    built build
-    for binary in build/bin/krelvane build/lib/krelvane/libquorvex.so.1; do
-        needed=$(readelf -d "$binary") || { echo "readelf cannot read $binary"; return 1; }
-        grep -q NEEDED <<<"$needed" || { echo "$binary: no NEEDED entries read"; return 1; }
-        if grep -E "NEEDED.*\[lib(stdc\+\+|c\+\+|c\+\+abi|cxxrt|supc\+\+)\." <<<"$needed"; then
-            echo "$binary loads a C++ runtime"
-            return 1
-        fi
-    done
+    local needed
+    default_build
+    needed=$(readelf -d "$krelvane") || { echo "readelf cannot read $krelvane"; return 1; }
+    grep NEEDED <<<"$needed" || { echo "$krelvane: no NEEDED entries read"; return 1; }
+    if grep -E "NEEDED.*\[lib(stdc\+\+|c\+\+|c\+\+abi|cxxrt|supc\+\+|quorvex)\." <<<"$needed"; then
+        echo "$krelvane loads a C++ runtime or the data library"
+        return 1
+    fi
+    expect_runpath "$krelvane" ""
 }
 
-# Warning-free under each compiler, with warnings as errors; the g++ build's
-# compile database is what clang-tidy reads.
-warnings_build() {
-    CXX=$1 built "build-ci/warnings-$1" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
-        -DCMAKE_CXX_FLAGS="-Wall -Wextra -Wpedantic -Werror"
-}
-
-# The g++ run also holds the language standard: a user's later one is
-# honoured, an earlier one refused.
+# Warning-free under each compiler, with warnings as errors (the presets
+# warnings-gcc and warnings-clang); the g++ build's compile database is what
+# clang-tidy reads. The g++ run also holds the language standard: a user's
+# later one is honoured, an earlier one refused.
 warnings() {
-    warnings_build "$1"
-    [ "$1" = g++ ] || return 0
+    preset_built "warnings-$1"
+    [ "$1" = gcc ] || return 0
     built build-ci/c++20 -DCMAKE_CXX_STANDARD=20 -DBUILD_TESTING=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
     grep -q -- '-std=c++20' build-ci/c++20/compile_commands.json || { echo "CMAKE_CXX_STANDARD=20 not honoured"; return 1; }
-    expect_refused "$scratch/c++14.log" "krelvane needs C++17 or later" -S . -B build-ci/c++14 \
-        -DCMAKE_CXX_STANDARD=14 -DBUILD_TESTING=OFF
+    expect_refused "$scratch/c++14.log" "krelvane needs C++17 or later" \
+        cmake -S . -B build-ci/c++14 -DCMAKE_CXX_STANDARD=14 -DBUILD_TESTING=OFF
 }
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer,
 # stopping at the first report; a distinct exit code tells a report from the
 # status 1 that krelvane gives for a failure.
 sanitizers() {
-    local flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-    built build-ci/sanitize -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="$flags" \
-        -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags"
+    preset_built sanitizers
     ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:exitcode=86 \
-        UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=86 \
-        ctest --test-dir build-ci/sanitize --output-on-failure
+        UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:exitcode=86 tests_pass build-ci/sanitizers
 }
 
 # The tests that make files set every mode they rely on, whatever the umask.
 umask_independent() {
     local mask
-    built build
+    default_build
     for mask in 0222 0777; do
         echo "umask $mask:"
-        (umask "$mask" && build/tests/krelvane_delete_tests)
+        (umask "$mask" && "$default_dir/tests/krelvane_delete_tests")
     done
 }
 
@@ -73,28 +70,27 @@ umask_independent() {
 # read permission is refused with the failure line and left as it was, and
 # no swap of a directory of the path removes anything elsewhere.
 no_search_open() {
-    local dir=build-ci/no-search-open home=$scratch/no-search-open as_user=() status=0
-    built "$dir" -DCMAKE_CXX_FLAGS=-DQUORVEX_ASSUME_NO_SEARCH_OPEN
+    local dir=build-ci/no-search-open home=$scratch/no-search-open status=0
+    preset_built no-search-open
     gtest_selected "$dir/tests/krelvane_delete_tests" Delete.ThePermissionsOfTheCallerDecideWhatIsDeleted \
         ChangingFile.ADirectoryOfThePathSwappedForALinkRemovesNothingOutsideTheDirectoryOpened
     # And krelvane itself, run by an ordinary user on a data file in such a
     # directory of its own, so that the build switch is held by what the
     # program does, not by the tests' reading of it.
-    mkdir -p "$home/bin" "$home/lib/krelvane" "$home/d"
-    cp "$dir/bin/krelvane" "$home/bin/"
-    cp -P "$dir"/lib/krelvane/libquorvex.so* "$home/lib/krelvane/"
+    mkdir -p "$home/d"
+    cp "$dir/bin/krelvane" examples/sample.qvf "$home/"
     cp examples/sample.qvf "$home/d/data"
-    if [ "$(id -u)" -eq 0 ]; then
-        chown -R nobody:nogroup "$home/d"
-        as_user=(runuser -u nobody --)
-    fi
+    [ "$(id -u)" -ne 0 ] || chown -R nobody:nogroup "$home/d"
     chmod 0300 "$home/d"
-    (cd "$home" && "${as_user[@]}" bin/krelvane d/data >out 2>err) || status=$?
+    (cd "$home" && as_user ./krelvane d/data >out 2>err) || status=$?
     chmod 0700 "$home/d"
-    printf 'Unable to delete storage at: d/data\n' >"$home/expected"
+    .ci/failure-line d/data >"$home/expected"
     if [ "$status" -ne 1 ] || [ -s "$home/out" ] || ! cmp -s "$home/expected" "$home/err" ||
         ! cmp -s examples/sample.qvf "$home/d/data"; then
-        echo "a data file in a search-only directory was not refused as it should be: status $status, stderr: $(cat "$home/err")"
+        echo "a data file in a search-only directory was not refused as it should be: status $status (expected 1)"
+        echo "  expected on standard error: $(cat "$home/expected")"
+        echo "  actual on standard error:   $(cat "$home/err")"
+        cmp -s examples/sample.qvf "$home/d/data" || echo "  and the data file was not left as it was"
         return 1
     fi
     echo "refused, and left as it was: a data file in a directory its user may search but not read"
@@ -115,23 +111,49 @@ gtest_selected() {
 # then has the library read through the checking form __pread64_chk, which
 # the test hooks must act at too.
 fortify_3() {
-    local cxx dir
-    for cxx in g++ clang++; do
-        dir=build-ci/fortify-3-$cxx
-        CXX=$cxx built "$dir" -DCMAKE_CXX_FLAGS="-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3"
-        ctest --test-dir "$dir" --output-on-failure --no-tests=error
+    local cxx
+    for cxx in gcc clang; do
+        preset_built "fortify-3-$cxx"
+        tests_pass "build-ci/fortify-3-$cxx"
     done
+}
+
+# Under Ninja Multi-Config, `cmake --build B && cmake --install B` builds and
+# installs Release, the default configuration, and its suite passes; a
+# per-configuration flag is read for its own configuration: Release's own
+# _FORTIFY_SOURCE=3 under -Werror gets no second definition, and Debug, not
+# optimised, gets none.
+multi_config() {
+    local dir=build-ci/multi-config prefix=$scratch/multi-config
+    cmake --preset multi-config -B "$dir" -DCMAKE_CXX_FLAGS=-Werror \
+        "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=3" >/dev/null
+    cmake --build "$dir" --parallel "$JOBS" >/dev/null
+    cmake --install "$dir" --prefix "$prefix" >/dev/null
+    .ci/deletes-sample "$prefix/bin/krelvane"
+    if [ ! -f "$dir/bin/Release/krelvane" ] || [ -e "$dir/bin/Debug/krelvane" ]; then
+        echo "the default configuration was not Release"
+        return 1
+    fi
+    tests_pass "$dir" -C Release
+    grep -c -- '-D_FORTIFY_SOURCE=3' "$dir/CMakeFiles/impl-Release.ninja"
+    ! grep -- '-D_FORTIFY_SOURCE=2' "$dir/CMakeFiles/impl-Release.ninja" || { echo "Release got a second _FORTIFY_SOURCE"; return 1; }
+    cmake --build "$dir" --config Debug --target krelvane >/dev/null
+    ! grep -- '-D_FORTIFY_SOURCE' "$dir/CMakeFiles/impl-Debug.ninja" || { echo "Debug got _FORTIFY_SOURCE"; return 1; }
 }
 
 project_sources() { git ls-files '*.cpp' '*.h'; }
 
 clang_tidy() {
-    warnings_build g++
-    git ls-files '*.cpp' | xargs -P "$JOBS" -n 1 clang-tidy -p build-ci/warnings-g++ --quiet
+    preset_built warnings-gcc
+    git ls-files '*.cpp' | xargs -P "$JOBS" -n 1 clang-tidy -p build-ci/warnings-gcc --quiet
 }
 
+# cppcheck 2.11 and later cut the analysis of many branches short unless
+# told to be exhaustive, and report that as a finding.
 cppcheck_sources() {
-    cppcheck --enable=warning,style,performance,portability --std=c++17 --quiet \
+    local level=()
+    if cppcheck --help | grep -q -- --check-level; then level=(--check-level=exhaustive); fi
+    cppcheck "${level[@]}" --enable=warning,style,performance,portability --std=c++17 --quiet \
         --error-exitcode=1 --inline-suppr --suppressions-list=.cppcheck-suppressions \
         --library=posix --library=googletest -I quorvex/include -I src src quorvex tests
 }
@@ -140,15 +162,15 @@ cppcheck_sources() {
 memcheck() {
     local memcheck=(valgrind -q --error-exitcode=99 --leak-check=full --show-leak-kinds=all
         --errors-for-leak-kinds=all) run status
-    built build
-    .ci/deletes-sample "${memcheck[@]}" build/bin/krelvane
+    default_build
+    .ci/deletes-sample "${memcheck[@]}" "$krelvane"
     # Seven bytes: without the length check the signature comparison would
     # read a byte that was never written.
     printf 'QVFDATA' >"$scratch/short.qvf"
     for run in "$scratch/missing" "-f $scratch/missing" "" "$scratch/short.qvf"; do
         status=0
         # shellcheck disable=SC2086 # the operands are split on purpose
-        "${memcheck[@]}" build/bin/krelvane $run || status=$?
+        "${memcheck[@]}" "$krelvane" $run || status=$?
         [ "$status" -ne 99 ] || { echo "memcheck reports on: krelvane $run"; return 1; }
     done
 }
@@ -174,7 +196,7 @@ shell_scripts() {
 licence_lines() {
     local file missing=()
     while IFS= read -r file; do
-        case "$file" in LICENSE | *.md | examples/*) continue ;; esac
+        case "$file" in LICENSE | *.md | *.json | examples/*) continue ;; esac
         head -n 3 "$file" | grep -q 'SPDX-License-Identifier: BSD-2-Clause' &&
             head -n 4 "$file" | grep -q 'Copyright (c) [0-9]* The krelvane authors' ||
             missing+=("$file")

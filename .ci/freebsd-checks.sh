@@ -28,13 +28,14 @@ freebsd() {
     cmake --install "$build" --prefix "$payload/installed" >/dev/null
     tests=$(cd "$build/tests" && find . -maxdepth 1 -type f -name '*_tests' | sed 's|^\./||' | sort | tr '\n' ' ')
     # The test programs name the build tree's files by their absolute paths.
-    (cd / && tar -cf - "${build#/}/bin" "${build#/}/lib" "${build#/}/tests" "${source#/}/examples/sample.qvf") \
+    (cd / && tar -cf - "${build#/}/bin" "${build#/}/tests" "${source#/}/examples/sample.qvf") \
         >"$payload/tree.tar"
     printf 'BUILD=%s\nTESTS="%s"\n' "$build" "$tests" >"$payload/env.sh"
     cp .ci/freebsd-guest.sh "$payload/run.sh"
-    mkdir -p "$payload/ci" "$payload/examples"
-    cp .ci/deletes-sample .ci/refuses-text "$payload/ci/"
+    mkdir -p "$payload/.ci" "$payload/examples" "$payload/tests"
+    cp .ci/deletes-sample .ci/refuses-text .ci/failure-line "$payload/.ci/"
     cp examples/sample.qvf "$payload/examples/"
+    cp tests/messages.txt "$payload/tests/"
     FBSD_VM_TIMEOUT=900 "$KRELVANE_SHARED/freebsd/run-in-freebsd" "$payload"
 
     # A library in the sysroot is where FreeBSD's loader sees it without the
@@ -53,5 +54,5 @@ freebsd_sysroot_library() {
         -DBUILD_TESTING=OFF
     xargs rm -f <"$dir/quorvex/install_manifest.txt"
     expect_library "$dir/krelvane" package "$1$2/lib/libquorvex.so.1.0.0"
-    if [ -z "$3" ]; then expect_no_runpath "$dir/krelvane/bin/krelvane"; else expect_runpath "$dir/krelvane/bin/krelvane" "$3"; fi
+    expect_runpath "$dir/krelvane/bin/krelvane" "$3"
 }

@@ -21,10 +21,10 @@ work=$(mktemp -d /tmp/krelvane.XXXXXX)
 k=/payload/installed/bin/krelvane
 uname -sr
 
-check "installed krelvane deletes the sample" /payload/ci/deletes-sample "$k"
+check "installed krelvane deletes the sample" /payload/.ci/deletes-sample "$k"
 
-check "installed krelvane refuses a text file with the failure line" /payload/ci/refuses-text "$k"
-check "installed krelvane -f refuses quietly" /payload/ci/refuses-text "$k" -f
+check "installed krelvane refuses a text file with the failure line" /payload/.ci/refuses-text "$k"
+check "installed krelvane -f refuses quietly" /payload/.ci/refuses-text "$k" -f
 
 for test in $TESTS; do
     echo "--- $test"

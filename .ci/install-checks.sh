@@ -2,84 +2,48 @@
 # Copyright (c) 2026 The krelvane authors
 # shellcheck shell=bash
 # shellcheck disable=SC2154 # $scratch comes from .ci/run
-# What krelvane puts on a system when it is installed, and how it finds its
-# data library there: loader paths read with readelf, the bundled stand-in's
-# private place, an installed library found each way, and the stand-in's
-# pkg-config file. Sourced by .ci/run, after .ci/lib.sh.
+# What krelvane puts on a system when it is installed, and how it finds an
+# installed data library there: each way of finding it, the RUNPATH read
+# with readelf, and the stand-in's own install with its pkg-config file.
+# Sourced by .ci/run, after .ci/lib.sh.
 
-# The build tree's binaries: nothing padded, nothing absolute from the
-# build; the same under a multi-config generator, whose krelvane passes the
-# suite; and no build that would leave krelvane without the RUNPATH it needs.
-build_tree_loader_paths() {
-    local dir=build-ci/multi-config skip
-    built build
-    no_empty_runpath_element build
-    expect_runpath build/bin/krelvane "$origin_runpath"
-    [ -f build/lib/krelvane/libquorvex.so.1 ]
-
-    # Each configuration in a tree of its own: an install of one that was
-    # not built fails, rather than taking another's binary.
-    built "$dir" -G "Ninja Multi-Config" -DCMAKE_DEFAULT_BUILD_TYPE=Release
-    expect_runpath "$dir/Release/bin/krelvane" "$origin_runpath"
-    .ci/deletes-sample "$dir/Release/bin/krelvane"
-    ctest --test-dir "$dir" -C Release -j "$JOBS" --output-on-failure --no-tests=error
-    if cmake --install "$dir" --config Debug --prefix "$scratch/multi-config-debug" >/dev/null 2>&1; then
-        echo "an install of the Debug configuration, which was not built, went ahead"
-        return 1
-    fi
-    if ctest --test-dir "$dir" -C Debug --no-tests=error >/dev/null 2>&1; then
-        echo "the tests of the Debug configuration, which was not built, passed"
-        return 1
-    fi
-
-    for skip in CMAKE_SKIP_RPATH CMAKE_SKIP_INSTALL_RPATH; do
-        expect_refused "$scratch/skip.log" "krelvane needs the RUNPATH" -S . -B "build-ci/$skip" -D$skip=ON \
-            -DBUILD_TESTING=OFF
-    done
-}
-
-# krelvane with the bundled stand-in, installed into a prefix: the stand-in
-# only in lib/krelvane/, nothing a build could take for a real library, and
-# the prefix can be moved.
-bundled_install() {
-    local prefix=$scratch/krelvane-prefix stray
-    built build
-    cmake --install build --prefix "$prefix" >/dev/null
-    no_empty_runpath_element "$prefix"
-    expect_runpath "$prefix/bin/krelvane" "$origin_runpath"
-    stray=$(find "$prefix" -name 'libquorvex*' ! -path "$prefix/lib/krelvane/*" -o \
-        -name '*.h' -o -name '*.pc' -o -name '*.cmake' -o -name 'libquorvex.so')
-    [ -z "$stray" ] || { echo "a bundled install put these where others look: $stray"; return 1; }
-    [ -f "$prefix/lib/krelvane/libquorvex.so.1.0.0" ]
-    [ -L "$prefix/lib/krelvane/libquorvex.so.1" ]
+# krelvane with the stand-in linked in, installed under umask 077 into a
+# prefix of its own, under a DESTDIR, and into a prefix whose directories
+# exist: exactly its three files, readable by all, the directories it made
+# rwxr-xr-x and those that existed as they were; no RUNPATH, so the prefix
+# can be moved.
+install_tree() {
+    local prefix=$scratch/install/prefix existing=$scratch/install/existing listing
+    default_build
+    (umask 077 && cmake --install "$default_dir" --prefix "$prefix" >/dev/null)
+    listing=$(tree_modes "$prefix" | sort -k 2)
+    echo "$listing"
+    [ "$(awk '{ print $2 }' <<<"$listing" | tr '\n' ' ')" = "./bin ./bin/krelvane ./share ./share/doc \
+./share/doc/krelvane ./share/doc/krelvane/LICENSE ./share/man ./share/man/man1 ./share/man/man1/krelvane.1 " ] ||
+        { echo "the install holds other files than krelvane's three"; return 1; }
+    modes_for_everyone "$listing"
+    [ "$(stat -c %a "$prefix")" = 755 ]
+    expect_runpath "$prefix/bin/krelvane" ""
     man -l "$prefix/share/man/man1/krelvane.1" >/dev/null
-    .ci/deletes-sample "$prefix/bin/krelvane"
-    mv "$prefix" "$scratch/moved"
-    .ci/deletes-sample "$scratch/moved/bin/krelvane"
+    mv "$prefix" "$scratch/install/moved"
+    .ci/deletes-sample "$scratch/install/moved/bin/krelvane"
+    as_user "$(user_copy)/.ci/deletes-sample" "$scratch/install/moved/bin/krelvane"
 
-    # An absolute libdir outside the prefix: the build tree mirrors both
-    # under stage/, and the install finds its stand-in there too.
-    local outside=$scratch/outside dir=build-ci/outside-libdir
-    built "$dir" -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX="$outside/prefix" -DCMAKE_INSTALL_LIBDIR="$outside/lib"
-    .ci/deletes-sample "$dir/stage$outside/prefix/bin/krelvane"
-    cmake --install "$dir" >/dev/null
-    [ -f "$outside/lib/krelvane/libquorvex.so.1" ]
-    .ci/deletes-sample "$outside/prefix/bin/krelvane"
+    # Staged: DESTDIR and what the install makes above it too.
+    (umask 077 && DESTDIR=$scratch/install/made/stage cmake --install "$default_dir" --prefix /usr >/dev/null)
+    modes_for_everyone "$(tree_modes "$scratch/install/made")"
 
-    # The package recipe's build, installed into a relative prefix under a
-    # relative DESTDIR, as file(INSTALL) takes them: the installed krelvane
-    # keeps only the absolute directory of its RUNPATH.
-    local staged=$scratch/relative-staged build_dir=$PWD/$package_dir runpath
-    package_build
-    mkdir -p "$staged"
-    (cd "$staged" && DESTDIR=dest cmake --install "$build_dir" --prefix inst >/dev/null)
-    runpath=$(runpath_of "$package_dir/bin/krelvane")
-    expect_runpath "$staged/dest$staged/inst/bin/krelvane" "${runpath##*:}"
+    mkdir -p "$existing/share/man"
+    chmod 0750 "$existing/share/man"
+    (umask 027 && cmake --install "$default_dir" --prefix "$existing" >/dev/null)
+    [ "$(stat -c %a "$existing/share/man")" = 750 ] || { echo "an existing directory's mode was changed"; return 1; }
+    [ "$(stat -c %a "$existing/share/man/man1")" = 755 ]
 }
 
 # The stand-in installed on its own into a prefix the loader does not search,
 # then krelvane built against it as against a real one: found through its
-# CMake package, through pkg-config alone, and by its files alone.
+# CMake package, through pkg-config alone, and by its files alone; its
+# RUNPATH is the library's directory, in the build tree and installed.
 installed_library() {
     local prefix=$scratch/quorvex-prefix
     install_stand_in build-ci/quorvex "$prefix"
@@ -87,10 +51,8 @@ installed_library() {
 
     built build-ci/system -DKRELVANE_SYSTEM_QUORVEX=ON -DCMAKE_PREFIX_PATH="$prefix"
     expect_library build-ci/system package "$prefix/lib/libquorvex.so.1.0.0"
-    ctest --test-dir build-ci/system -j "$JOBS" --output-on-failure
-    ldd build-ci/system/bin/krelvane | grep -F "libquorvex.so.1 => $prefix/lib/"
+    tests_pass build-ci/system
     cmake --install build-ci/system --prefix "$scratch/system-krelvane" >/dev/null
-    no_empty_runpath_element build-ci/system "$scratch/system-krelvane"
     expect_runpath build-ci/system/bin/krelvane "$prefix/lib"
     expect_runpath "$scratch/system-krelvane/bin/krelvane" "$prefix/lib"
     .ci/deletes-sample "$scratch/system-krelvane/bin/krelvane"
@@ -107,17 +69,15 @@ installed_library() {
     rm -rf "$bare/lib/pkgconfig"
     built build-ci/bare -DKRELVANE_SYSTEM_QUORVEX=ON -DQuorvex_ROOT="$bare"
     expect_library build-ci/bare files "$bare/lib/libquorvex.so"
-    ctest --test-dir build-ci/bare -j "$JOBS" --output-on-failure
-    ldd build-ci/bare/bin/krelvane | grep -F "libquorvex.so.1 => $bare/lib/"
+    tests_pass build-ci/bare
+    expect_runpath build-ci/bare/bin/krelvane "$bare/lib"
 }
 
-# The stand-in installed on its own into directories the loader searches by
-# default (/usr and /usr/local), inside a private mount namespace with
-# overlays on /usr and /etc, so this machine is left as it was.
-default_prefix_library() {
-    unshare -m bash .ci/default-prefix-check "$scratch/default-prefix"
-    expect_gone /usr/local/lib/libquorvex.so.1
-    ! ls /usr/lib/*/libquorvex* 2>/dev/null
+# The stand-in installed on its own into system directories, in a private
+# mount namespace whose overlays take every write (.ci/system-library-check).
+system_library() {
+    unshare -m bash .ci/system-library-check "$scratch/system-library"
+    [ ! -e /usr/local/lib/libquorvex.so.1 ] && ! ls /usr/lib/*/libquorvex* /usr/lib64/libquorvex* 2>/dev/null
 }
 
 # A library directory with ':' in it would make two RUNPATH elements, the
@@ -125,17 +85,13 @@ default_prefix_library() {
 odd_library_directory() {
     local prefix="$scratch/odd:lib"
     install_stand_in build-ci/odd-quorvex "$prefix"
-    expect_refused "$scratch/odd.log" "cannot be written as one RUNPATH element" -S . -B build-ci/odd \
+    expect_refused "$scratch/odd.log" "cannot be written as one RUNPATH element" cmake -S . -B build-ci/odd \
         -DKRELVANE_SYSTEM_QUORVEX=ON -DQuorvex_ROOT="$prefix" -DBUILD_TESTING=OFF
-    # An absolute stand-in directory that the install script cannot be given
-    # is refused at configure, not at install.
-    expect_refused "$scratch/odd-prefix.log" "may not hold ']==]'" -S . -B build-ci/odd-prefix \
-        -DKRELVANE_RELOCATABLE=OFF "-DCMAKE_INSTALL_PREFIX=$scratch/a]==]b" -DBUILD_TESTING=OFF
 }
 
 # ON with nothing installed stops configuration with one clear message.
 required_library_missing() {
-    expect_refused "$scratch/missing.log" "KRELVANE_SYSTEM_QUORVEX is ON" -S . -B build-ci/missing \
+    expect_refused "$scratch/missing.log" "KRELVANE_SYSTEM_QUORVEX is ON" cmake -S . -B build-ci/missing \
         -DKRELVANE_SYSTEM_QUORVEX=ON -DCMAKE_PREFIX_PATH="$scratch/nothing-here"
     expect_says "$scratch/missing.log" "CMAKE_PREFIX_PATH"
 }
@@ -154,7 +110,8 @@ pkg_config_absolute() {
 pkg_config_compile() {
     local dir=$1 prefix=$2 pcdir libdir
     shift 2
-    install_stand_in "$dir" "$prefix" "$@"
+    (umask 077 && install_stand_in "$dir" "$prefix" "$@")
+    modes_for_everyone "$(tree_modes "$prefix")"
     pcdir=$(dirname "$(find "$prefix" -name quorvex.pc)")
     cat "$pcdir/quorvex.pc"
     libdir=$(PKG_CONFIG_PATH=$pcdir pkg-config --variable=libdir quorvex)

@@ -1,26 +1,54 @@
 # SPDX-License-Identifier: BSD-2-Clause
 # Copyright (c) 2026 The krelvane authors
 # shellcheck shell=bash
+# shellcheck disable=SC2154 # $scratch comes from .ci/run
 # The helpers every CI step shares, sourced by .ci/run and by the scripts it
 # runs in a private mount namespace. Paths are relative to the project root.
 
-# How many jobs a parallel build, test run or xargs -P may start at once.
+# How many jobs a parallel build or test run may start at once.
 JOBS=${JOBS:-$(nproc)}
 
+# need_packages PACKAGE...: installs those of the Debian packages that are
+# missing, waiting for the package lock while another install holds it.
+need_packages() {
+    local missing=() sudo="" pkg
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+    done
+    [ ${#missing[@]} -gt 0 ] || return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null ||
+            { echo "this step needs these packages, and installing them needs root: ${missing[*]}" >&2; return 1; }
+        sudo=sudo
+    fi
+    echo "== installing: ${missing[*]}"
+    # apt-get install waits for the lock itself; update does not, and is
+    # tried again while another holds it, for up to ten minutes.
+    local apt=(apt-get -q -o DPkg::Lock::Timeout=600) tries=0 log
+    until log=$($sudo "${apt[@]}" update 2>&1); do
+        if ! grep -q "Could not get lock" <<<"$log" || [ $((tries += 1)) -ge 120 ]; then
+            echo "$log" >&2
+            return 1
+        fi
+        sleep 5
+    done
+    $sudo env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+}
+
 # built DIR [CMAKE_ARGS...]: the project configured with these arguments and
-# built in DIR, once in a run; a step calls it for whatever build it needs.
-# built_from SOURCE DIR [CMAKE_ARGS...]: the same, of another source tree.
-run_token=${run_token:-"$$-$(date +%s)"}
+# built in DIR (under build-ci/), once in a run; a step calls it for
+# whatever build it needs. built_from SOURCE DIR [CMAKE_ARGS...]: the same,
+# of another source tree.
 built_from() {
     local source=$1 dir=$2 marker=$2/ci-built
     shift 2
-    if [ -f "$marker" ] && [ "$(head -n 1 "$marker")" = "$run_token" ]; then
-        [ "$(tail -n 1 "$marker")" = "$*" ] || { echo "$dir was built with: $(tail -n 1 "$marker")"; return 1; }
+    if [ -f "$marker" ]; then
+        [ "$(cat "$marker")" = "$*" ] || { echo "$dir was built with: $(cat "$marker")"; return 1; }
         return 0
     fi
     cmake -S "$source" -B "$dir" "$@" >/dev/null
     cmake --build "$dir" --parallel "$JOBS" >/dev/null
-    printf '%s\n%s\n' "$run_token" "$*" >"$marker"
+    printf '%s\n' "$*" >"$marker"
 }
 built() { built_from . "$@"; }
 
@@ -33,17 +61,36 @@ install_stand_in() {
     cmake --install "$dir" >/dev/null
 }
 
-# The .deb's build: a Release build for /usr that finds its stand-in by an
-# absolute directory, as the package recipe in PACKAGING.md makes it.
-package_dir=build-ci/package
-package_build() {
-    built "$package_dir" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DKRELVANE_RELOCATABLE=OFF \
-        -DBUILD_TESTING=OFF
+# The default build: what the README's commands build.
+default_dir=build-ci/default
+default_build() { built "$default_dir"; }
+
+# preset_built NAME: the build of the CMake preset NAME, in build-ci/NAME.
+preset_built() { built "build-ci/$1" --preset "$1" -B "build-ci/$1"; }
+
+# tests_pass DIR [CTEST_ARGS...]: the build's whole suite passes; the tests
+# it skipped are noted, with why, for the run's last lines.
+tests_pass() {
+    local dir=$1
+    shift
+    ctest --test-dir "$dir" -j "$JOBS" --output-on-failure --no-tests=error "$@"
+    skipped_tests "$dir" >>"$scratch/skipped"
 }
 
-# krelvane's RUNPATH with the bundled stand-in, relocatable.
-# shellcheck disable=SC2016,SC2034 # $ORIGIN is the loader's; the steps use it
-origin_runpath='$ORIGIN/../lib/krelvane'
+# skipped_tests DIR: "TEST (DIR): why" for each test of the last ctest run in
+# DIR that GoogleTest skipped, why being the message it skipped with.
+skipped_tests() {
+    local log=$1/Testing/Temporary/LastTest.log
+    [ -f "$log" ] || return 0
+    awk -v dir="$1" '
+        /^[0-9]+\/[0-9]+ Test: / { test = $3 }
+        /: Skipped$/ { getline why; skipped[test] = why }
+        END { for (t in skipped) print t " (" dir "): " skipped[t] }' "$log"
+}
+
+# The krelvane of the default build.
+# shellcheck disable=SC2034 # the steps use it
+krelvane=$default_dir/bin/krelvane
 
 # The RUNPATH (or RPATH) of an ELF file; empty when it has none.
 runpath_of() {
@@ -52,32 +99,11 @@ runpath_of() {
     sed -n 's/.*(\(RUNPATH\|RPATH\)).*\[\(.*\)\]$/\2/p' <<<"$dynamic"
 }
 
-has_runpath() { readelf -d "$1" | grep -qE '\((RUNPATH|RPATH)\)'; }
-
-# Every ELF file under the given directories has no RUNPATH with an empty
-# element (which would make the loader search the working directory).
-no_empty_runpath_element() {
-    local file runpath found=0
-    while IFS= read -r -d '' file; do
-        readelf -h "$file" >/dev/null 2>&1 || continue
-        found=1
-        has_runpath "$file" || continue
-        runpath=$(runpath_of "$file") || return 1
-        case ":$runpath:" in
-            *::*) echo "$file: RUNPATH '$runpath' has an empty element"; return 1 ;;
-        esac
-    done < <(find "$@" -type f -print0)
-    [ "$found" = 1 ] || { echo "no ELF file under $*"; return 1; }
-}
-
+# expect_runpath FILE RUNPATH: FILE's RUNPATH is exactly that ("" for none).
 expect_runpath() {
     local actual
     actual=$(runpath_of "$1") || return 1
     [ "$actual" = "$2" ] || { echo "$1: RUNPATH is '$actual', expected '$2'"; return 1; }
-}
-
-expect_no_runpath() {
-    ! has_runpath "$1" || { echo "$1 has a RUNPATH: $(runpath_of "$1")"; return 1; }
 }
 
 # cache_value DIR NAME: what the configuration in DIR chose for NAME.
@@ -93,15 +119,17 @@ expect_library() {
     echo "$1: data library found by $found_by: $library"
 }
 
-# expect_tree ROOT LISTING: the files and directories under ROOT are exactly these.
-expect_tree() {
-    local actual
-    actual=$(cd "$1" && find . -mindepth 1 | sort | tr '\n' ' ')
-    [ "$actual" = "$2" ] || { echo "under $1: '$actual', expected '$2'"; return 1; }
+# modes_for_everyone LISTING: every entry of a listing (tar -tv, find -ls
+# style: the mode first) can be read, and entered or run where it should
+# be, by all.
+modes_for_everyone() {
+    local odd
+    odd=$(grep -vE '^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x|lrwxrwxrwx) ' <<<"$1" || true)
+    [ -z "$odd" ] || { echo "not for everyone: $odd"; return 1; }
 }
 
-# expect_gone PATH: PATH is not there.
-expect_gone() { [ ! -e "$1" ] || { echo "$1 is still there"; return 1; }; }
+# tree_modes ROOT: what modes_for_everyone reads, of the tree under ROOT.
+tree_modes() { (cd "$1" && find . -mindepth 1 -printf '%M %p\n'); }
 
 # expect_status STATUS COMMAND...: COMMAND ends with exactly STATUS.
 expect_status() {
@@ -116,15 +144,37 @@ expect_says() {
     tr -s ' \n' '  ' <"$1" | grep -F -- "$2" >/dev/null || { echo "$1 does not say: $2"; cat "$1"; return 1; }
 }
 
-# expect_refused LOG TEXT CMAKE_ARGS...: configuration fails, saying TEXT.
+# expect_refused LOG TEXT COMMAND...: COMMAND fails, saying TEXT.
 expect_refused() {
     local log=$1 text=$2
     shift 2
-    if cmake "$@" >"$log" 2>&1; then
-        echo "configuration accepted: $*"
+    if "$@" >"$log" 2>&1; then
+        echo "accepted: $*"
         return 1
     fi
     expect_says "$log" "$text"
+}
+
+# user_copy: the scripts and the sample that a step runs as another user,
+# copied to the scratch directory, which every user can reach, as a
+# checkout in a private home directory is not; prints the copy's directory.
+user_copy() {
+    local copy=$scratch/user-copy
+    if [ ! -d "$copy" ]; then
+        mkdir -p "$copy/.ci" "$copy/examples"
+        mkdir -p "$copy/tests"
+        cp .ci/deletes-sample .ci/refuses-text .ci/failure-line "$copy/.ci/"
+        cp examples/sample.qvf "$copy/examples/"
+        cp tests/messages.txt "$copy/tests/"
+        chmod -R a+rX "$copy"
+    fi
+    echo "$copy"
+}
+
+# as_user COMMAND...: COMMAND as the ordinary user nobody when run as root,
+# else as the user running CI.
+as_user() {
+    if [ "$(id -u)" -eq 0 ]; then runuser -u nobody -- "$@"; else "$@"; fi
 }
 
 # One of the README's two commands, "Run" or "Test", as the README gives it.

@@ -3,38 +3,21 @@
 # shellcheck shell=bash
 # shellcheck disable=SC2154 # $scratch comes from .ci/run
 # What a distribution would ship, checked with its own tools: the .deb
-# (lintian, dpkg-deb), the binary tarball and the source tarball. Sourced by
-# .ci/run, after .ci/lib.sh. Both packages are made under umask 077, as a
-# careful packager's may be, and must still be usable by everyone.
+# (lintian, dpkg-deb, dpkg), the binary tarball and the source tarball,
+# made as PACKAGING.md's recipe makes them (the preset package). Sourced by
+# .ci/run, after .ci/lib.sh.
 
-# The binary tarball: a relocatable Release build, unpacked anywhere.
-tarball_dir=build-ci/tarball
+package_dir=build-ci/package
 
-packages() {
-    package_build
+# the_packages: both packages of the recipe's build, made once, under
+# umask 077 as a careful packager's may be; prints the .deb and the tarball.
+the_packages() {
+    preset_built package >&2
     if ! ls "$package_dir"/krelvane_*.deb >/dev/null 2>&1; then
-        (umask 077 && cd "$package_dir" && cpack -G DEB) | grep -F "generated"
+        (umask 077 && cd "$package_dir" && cpack -G DEB && cpack -G TGZ) | grep -F generated >&2
     fi
-    modes_for_everyone "$(dpkg-deb -c "$package_dir"/krelvane_*.deb)"
+    echo "$package_dir"/krelvane_*.deb "$package_dir"/krelvane-*.tar.gz
 }
-
-the_tarball() {
-    built "$tarball_dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-    if ! ls "$tarball_dir"/krelvane-*.tar.gz >/dev/null 2>&1; then
-        (umask 077 && cd "$tarball_dir" && cpack -G TGZ) | grep -F "generated" >&2
-    fi
-    echo "$tarball_dir"/krelvane-*.tar.gz
-}
-
-# modes_for_everyone LISTING: every directory and file of a package's
-# listing (tar -tv) can be read, and entered or run where it should be, by all.
-modes_for_everyone() {
-    local odd
-    odd=$(grep -vE '^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x|lrwxrwxrwx) ' <<<"$1" || true)
-    [ -z "$odd" ] || { echo "not for everyone: $odd"; return 1; }
-}
-
-the_deb() { packages >/dev/null && echo "$package_dir"/krelvane_*.deb; }
 
 # No error-level tag, and no warning. What lintian still shows, at the
 # information level, is accepted for these reasons:
@@ -43,77 +26,144 @@ the_deb() { packages >/dev/null && echo "$package_dir"/krelvane_*.deb; }
 #  - hardening-no-bindnow: lazy binding is kept, as -z now costs about 5 %
 #    of a run; a build that passes -Wl,-z,now binds at once.
 lintian_accepted=(binary-has-unneeded-section hardening-no-bindnow)
+
+# lintian_clean DEB
 lintian_clean() {
     local report tag
-    report=$(lintian --fail-on error,warning --display-info "$(the_deb)" 2>&1) || { echo "$report"; return 1; }
+    report=$(lintian --fail-on error,warning --display-info "$1" 2>&1) || { echo "$report"; return 1; }
     echo "$report"
     while IFS= read -r tag; do
         [[ " ${lintian_accepted[*]} " == *" $tag "* ]] || { echo "lintian tag $tag is not accepted"; return 1; }
     done < <(sed -n 's/^[IWE]: [^:]*: \([a-z0-9-]*\).*/\1/p' <<<"$report" | sort -u)
 }
 
-# The fields, files and binaries a Debian package must have.
-deb_contents() {
-    local deb root=$scratch/deb-root field binary
-    deb=$(the_deb)
+# The .deb: lintian-clean, the fields and files Debian needs, and, like the
+# tarball, every entry readable by all and no file of the data library.
+packages() {
+    local deb tgz root=$scratch/deb-root field
+    read -r deb tgz < <(the_packages)
+    lintian_clean "$deb"
     dpkg-deb -I "$deb"
     for field in Package Version Architecture Maintainer Description Section; do
         [ -n "$(dpkg-deb -f "$deb" "$field")" ] || { echo "no $field field"; return 1; }
     done
     dpkg-deb -f "$deb" Depends | grep -q 'libc6 (>=' || { echo "Depends not computed"; return 1; }
+    modes_for_everyone "$(dpkg-deb -c "$deb")"
+    modes_for_everyone "$(tar -tvzf "$tgz")"
+    ! { dpkg-deb -c "$deb" && tar -tvzf "$tgz"; } | grep -F libquorvex || { echo "a package holds the data library"; return 1; }
     dpkg-deb -x "$deb" "$root"
     grep -q '^License: BSD-2-Clause' "$root/usr/share/doc/krelvane/copyright"
-    gzip -t "$root/usr/share/doc/krelvane/changelog.gz"
-    gzip -t "$root/usr/share/man/man1/krelvane.1.gz"
-    [ ! -e "$root/usr/share/man/man1/krelvane.1" ]
-    expect_runpath "$root/usr/bin/krelvane" "/usr/lib/$(gcc -print-multiarch)/krelvane"
-    for binary in "$root/usr/bin/krelvane" "$root"/usr/lib/*/krelvane/libquorvex.so.1.0.0; do
-        ! readelf -S -W "$binary" | grep -q '\.symtab' || { echo "$binary is not stripped"; return 1; }
+    gzip -t "$root/usr/share/doc/krelvane/changelog.gz" "$root/usr/share/man/man1/krelvane.1.gz"
+    [ ! -e "$root/usr/share/man/man1/krelvane.1" ] && [ ! -e "$root/usr/share/doc/krelvane/LICENSE" ]
+    expect_runpath "$root/usr/bin/krelvane" ""
+    ! readelf -S -W "$root/usr/bin/krelvane" | grep -q '\.symtab' || { echo "krelvane is not stripped"; return 1; }
+}
+
+# Odd build paths and install directories: CPack packs in a path with
+# spaces. A source or build path with a pattern character is refused at
+# configure, before any command of the build could take it as a pattern and
+# act on a sibling directory that it matches; so is packing into such a
+# directory (cpack -B), where CPack's own globs would. Absolute manual and
+# documentation directories give a lintian-clean .deb, and a tarball is
+# refused, as it is unpacked anywhere.
+package_paths() {
+    local spaced="$scratch/with spaces/build" odd
+    built "$spaced" --preset package -B "$spaced"
+    cpack_in "$spaced" -G DEB >/dev/null
+    cpack_in "$spaced" -G TGZ >/dev/null
+    same_entries "$spaced"/krelvane_*.deb "$spaced"/krelvane-*.tar.gz
+
+    for odd in "br[1]" "st*r" "q?m"; do
+        mkdir -p "$scratch/$odd"
+        expect_refused "$scratch/odd.log" "which the build's commands would take as a pattern" \
+            cmake --preset package -B "$scratch/$odd/build"
+        expect_refused "$scratch/odd.log" "cpack cannot pack in" cpack_in "$spaced" -G DEB -B "$scratch/$odd"
     done
+
+    local absolute=build-ci/absolute-dirs
+    built "$absolute" --preset package -B "$absolute" -DCMAKE_INSTALL_MANDIR=/usr/share/man \
+        -DCMAKE_INSTALL_DOCDIR=/usr/share/doc/krelvane
+    cpack_in "$absolute" -G DEB >/dev/null
+    lintian_clean "$absolute"/krelvane_*.deb
+    same_entries "$absolute"/krelvane_*.deb ""
+    expect_refused "$scratch/absolute.log" "ABSOLUTE path INSTALL DESTINATION forbidden" \
+        cpack_in "$absolute" -G TGZ
 }
 
-# The .deb's krelvane, where the package puts it: it deletes, refuses, runs
-# for an ordinary user, and starts with no /proc too (.ci/deb-runs-check).
+# cpack_in DIR CPACK_ARGS...: cpack run in DIR.
+cpack_in() (
+    cd "$1" && shift && cpack "$@"
+)
+
+# same_entries DEB TARBALL: they hold the same files, with the same modes,
+# as the recipe's own packages (TARBALL "" for none). Sizes may differ: the
+# changelog is dated when each build is configured.
+same_entries() {
+    local deb tgz
+    read -r deb tgz < <(the_packages)
+    diff <(dpkg-deb -c "$deb" | awk '{ print $1, $6 }') <(dpkg-deb -c "$1" | awk '{ print $1, $6 }')
+    [ -z "$2" ] || diff <(tar -tvzf "$tgz" | awk '{ print $1, $6 }') <(tar -tvzf "$2" | awk '{ print $1, $6 }')
+}
+
+# With SOURCE_DATE_EPOCH set, two builds of the tree from different paths
+# give byte-identical packages; packed again under another umask, the
+# tarball is byte-identical too, and the .deb holds the same files and
+# control data (only the modes of its ar members follow the umask).
+reproducible() (
+    local one=$PWD/build-ci/repro/one two=$PWD/build-ci/repro/a-longer/second/tree tree deb
+    export SOURCE_DATE_EPOCH=1767225600 # 2026-01-01; the step is a subshell
+    for tree in "$one" "$two"; do
+        mkdir -p "$tree"
+        git ls-files -z -co --exclude-standard | tar --null -T - -cf - | tar -xf - -C "$tree"
+        built_from "$tree" "$tree/build" --preset package -B "$tree/build"
+        cpack_in "$tree/build" -G DEB >/dev/null
+        cpack_in "$tree/build" -G TGZ >/dev/null
+    done
+    same_file "$one"/build/krelvane_*.deb "$two"/build/krelvane_*.deb
+    same_file "$one"/build/krelvane-*.tar.gz "$two"/build/krelvane-*.tar.gz
+    mkdir -p "$scratch/umask-077"
+    (umask 077 && cpack_in "$two/build" -G DEB -B "$scratch/umask-077" >/dev/null &&
+        cpack_in "$two/build" -G TGZ -B "$scratch/umask-077" >/dev/null)
+    same_file "$one"/build/krelvane-*.tar.gz "$scratch/umask-077"/krelvane-*.tar.gz
+    deb=$(echo "$one"/build/krelvane_*.deb)
+    cmp <(dpkg-deb --fsys-tarfile "$deb") <(dpkg-deb --fsys-tarfile "$scratch"/umask-077/krelvane_*.deb)
+    cmp <(dpkg-deb --ctrl-tarfile "$deb") <(dpkg-deb --ctrl-tarfile "$scratch"/umask-077/krelvane_*.deb)
+    echo "identical: $(basename "$deb") and the tarball, from two paths; under umask 077, the tarball and the .deb's contents"
+)
+
+# same_file A B: A and B are byte-identical.
+same_file() {
+    cmp "$1" "$2" || { diffoscope "$1" "$2" || true; return 1; }
+}
+
+# The .deb installed with dpkg, in a private mount namespace whose overlays
+# take every write (.ci/deb-runs-check): it works for root and an ordinary
+# user, with no /proc too, and dpkg -r leaves nothing of it.
 deb_runs() {
-    local relocatable=$scratch/relocatable
-    built build
-    cmake --install build --prefix "$relocatable" >/dev/null
-    unshare -m bash .ci/deb-runs-check "$scratch/deb-runs" "$(the_deb)" "$relocatable/bin/krelvane"
+    local deb
+    read -r deb _ < <(the_packages)
+    unshare -m bash .ci/deb-runs-check "$scratch/deb-runs" "$deb" "$(user_copy)"
 }
 
-# The binary tarball holds a working tree.
+# The binary tarball, unpacked anywhere, works for an ordinary user.
 tarball_runs() {
-    local root=$scratch/tgz tarball
-    tarball=$(the_tarball)
+    local tgz root=$scratch/tgz
+    read -r _ tgz < <(the_packages)
     mkdir -p "$root"
-    modes_for_everyone "$(tar -tvzf "$tarball")"
-    tar -xzf "$tarball" -C "$root"
-    .ci/deletes-sample "$(echo "$root"/krelvane-*/bin/krelvane)"
+    tar -xzf "$tgz" -C "$root"
+    as_user "$(user_copy)/.ci/deletes-sample" "$(echo "$root"/krelvane-*/bin/krelvane)"
+    as_user "$(user_copy)/.ci/refuses-text" "$(echo "$root"/krelvane-*/bin/krelvane)"
 }
 
-# The source tarball holds exactly the tracked files, and the README's two
+# The source tarball holds exactly the files of HEAD, and the README's two
 # commands work in it, unpacked in an empty directory.
 source_tarball() {
     local tarball root=$scratch/source
-    package_build
+    preset_built package
     cmake --build "$package_dir" --target dist >/dev/null
-    tarball=$package_dir/krelvane-$(sed -n 's/^project(krelvane VERSION \([^ ]*\).*/\1/p' CMakeLists.txt).tar.gz
-    diff <(tar -tzf "$tarball" | grep -v '/$' | sed 's|^[^/]*/||' | sort) <(git ls-files | sort)
+    tarball=$(echo "$package_dir"/krelvane-*[0-9].tar.gz)
+    diff <(tar -tzf "$tarball" | grep -v '/$' | sed 's|^[^/]*/||' | sort) <(git ls-tree -r --name-only HEAD | sort)
     mkdir -p "$root"
     tar -xzf "$tarball" -C "$root"
     (cd "$root"/krelvane-* && eval "$(readme_command Test)" && eval "$(readme_command Run)")
-}
-
-# The packages are dated by the last commit when cpack runs, not when cmake
-# ran: a commit made after configuring dates them.
-package_date() {
-    local tree=$scratch/package-date later=1893456000 # 2030-01-01 00:00:00 UTC
-    git clone -q . "$tree"
-    built_from "$tree" "$tree/build" -DBUILD_TESTING=OFF
-    GIT_COMMITTER_DATE=@$later git -C "$tree" -c user.name=ci -c user.email=ci@invalid \
-        commit -q --allow-empty -m later
-    (cd "$tree/build" && env -u SOURCE_DATE_EPOCH cpack -G TGZ >/dev/null)
-    TZ=UTC tar -tvzf "$tree"/build/krelvane-*.tar.gz | grep -v ' 2030-01-01 00:00 ' &&
-        { echo "a package is not dated by the commit made after configuring"; return 1; }
-    echo "every entry of the package is dated 2030-01-01, by the last commit"
 }

@@ -1,16 +1,35 @@
 # SPDX-License-Identifier: BSD-2-Clause
 # Copyright (c) 2026 The krelvane authors
 # Defaults every build of this tree shares, the stand-in's own included:
-# out-of-tree builds, a Release build unless another type is asked for,
-# C++17 (or the later standard a user asks for) without extensions, and the
-# GNU install directories.
+# out-of-tree builds, in paths without pattern characters; a Release build unless another type is asked for, and
+# Release as the default configuration of a multi-config generator (what
+# `cmake --build` builds and `cmake --install` installs); C++17 (or the later
+# standard a user asks for) without extensions; the GNU install directories,
+# and directories that an install creates readable and searchable by all,
+# whatever the umask.
 include_guard(GLOBAL)
 
 if(CMAKE_SOURCE_DIR STREQUAL CMAKE_BINARY_DIR)
     message(FATAL_ERROR "Build out of the source tree, for instance: cmake -S . -B build "
                         "(and remove the CMakeCache.txt and CMakeFiles/ that this attempt left here)")
 endif()
-if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+
+# The generators write these paths into shell commands, where a '[', ']',
+# '*' or '?' would be a pattern, and a command could act on a sibling
+# directory that matches it.
+foreach(path IN ITEMS "${CMAKE_SOURCE_DIR}" "${CMAKE_BINARY_DIR}")
+    if(path MATCHES "[][*?]")
+        message(FATAL_ERROR "The path '${path}' holds one of [ ] * ?, which the build's commands would take "
+                            "as a pattern: build from and in directories whose paths hold none")
+    endif()
+endforeach()
+
+get_property(multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
+if(multi_config)
+    if(NOT DEFINED CMAKE_DEFAULT_BUILD_TYPE AND "Release" IN_LIST CMAKE_CONFIGURATION_TYPES)
+        set(CMAKE_DEFAULT_BUILD_TYPE Release CACHE STRING "Configuration built and installed when none is named")
+    endif()
+elseif(NOT CMAKE_BUILD_TYPE)
     set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type" FORCE)
 endif()
 
@@ -23,3 +42,8 @@ set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 
 include(GNUInstallDirs)
+# Files get install()'s own fixed modes (0644, 0755 for programs); this does
+# the same for the directories an install creates. Directories that exist
+# already keep theirs.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -15,8 +15,10 @@
 #
 # The flags a user or a distribution passes come first on the command line,
 # so a flag added here after them would win. Each hardening flag is therefore
-# added only where the given flags say nothing on its matter; for PIE, given
-# flags that switch it off (-fno-pie, -no-pie) leave
+# added only to the configurations whose given flags (CMAKE_CXX_FLAGS and
+# CMAKE_CXX_FLAGS_<CONFIG>, and the same of the linker) say nothing on its
+# matter; each configuration of a multi-config generator is read on its own.
+# Given flags that switch PIE off (-fno-pie, -no-pie) leave
 # CMAKE_POSITION_INDEPENDENT_CODE OFF, as CMake's -fPIE would override them.
 include_guard(GLOBAL)
 include(CheckCXXCompilerFlag)
@@ -24,18 +26,77 @@ include(CheckCXXSourceCompiles)
 include(CheckLinkerFlag)
 include(CheckPIESupported)
 
-string(TOUPPER "${CMAKE_BUILD_TYPE}" lean_build_type)
-set(lean_given_compile_flags "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${lean_build_type}}")
-string(CONCAT lean_given_link_flags
-    "${CMAKE_EXE_LINKER_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_${lean_build_type}} "
-    "${CMAKE_SHARED_LINKER_FLAGS} ${CMAKE_SHARED_LINKER_FLAGS_${lean_build_type}}")
+get_property(lean_multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
+if(lean_multi_config)
+    set(lean_configs ${CMAKE_CONFIGURATION_TYPES})
+else()
+    set(lean_configs "${CMAKE_BUILD_TYPE}")
+endif()
 
-if(NOT DEFINED CMAKE_POSITION_INDEPENDENT_CODE)
-    if(lean_given_compile_flags MATCHES "-fno-(pie|PIE)( |$)" OR lean_given_link_flags MATCHES "(^| )-no-pie( |$)")
-        set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
-    else()
-        set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+# The flags given for one configuration ("" for none named).
+function(lean_given_flags config compile_out link_out)
+    string(TOUPPER "${config}" upper)
+    set(${compile_out} " ${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${upper}} " PARENT_SCOPE)
+    set(${link_out} " ${CMAKE_EXE_LINKER_FLAGS} ${CMAKE_EXE_LINKER_FLAGS_${upper}} \
+${CMAKE_SHARED_LINKER_FLAGS} ${CMAKE_SHARED_LINKER_FLAGS_${upper}} " PARENT_SCOPE)
+endfunction()
+
+# lean_wanted(<config> COMPILE|LINK <regex> <optimised> <out>): <out> is
+# ON when the given compile or link flags of <config> do not match <regex>
+# and, where <optimised> is ON, they optimise (their last -O is not -O0).
+function(lean_wanted config kind regex optimised out)
+    lean_given_flags("${config}" compile link)
+    set(${out} OFF PARENT_SCOPE)
+    if((kind STREQUAL "COMPILE" AND compile MATCHES "${regex}") OR (kind STREQUAL "LINK" AND link MATCHES "${regex}"))
+        return()
     endif()
+    if(optimised)
+        string(REGEX MATCHALL " -O[0-9a-z]*" levels "${compile}")
+        list(POP_BACK levels level)
+        if(NOT level OR level STREQUAL " -O0")
+            return()
+        endif()
+    endif()
+    set(${out} ON PARENT_SCOPE)
+endfunction()
+
+# lean_where(<out> COMPILE|LINK <regex> [OPTIMISED]): a generator-expression
+# condition, true in each configuration where lean_wanted says ON.
+function(lean_where out kind regex)
+    set(optimised OFF)
+    if(ARGV3 STREQUAL "OPTIMISED")
+        set(optimised ON)
+    endif()
+    if(NOT lean_multi_config)
+        lean_wanted("${CMAKE_BUILD_TYPE}" ${kind} "${regex}" ${optimised} wanted)
+        if(wanted)
+            set(${out} 1 PARENT_SCOPE)
+        else()
+            set(${out} 0 PARENT_SCOPE)
+        endif()
+        return()
+    endif()
+    set(configs "")
+    foreach(config IN LISTS CMAKE_CONFIGURATION_TYPES)
+        lean_wanted("${config}" ${kind} "${regex}" ${optimised} wanted)
+        if(wanted)
+            list(APPEND configs "${config}")
+        endif()
+    endforeach()
+    string(REPLACE ";" "," configs "${configs}")
+    set(${out} "$<CONFIG:${configs}>" PARENT_SCOPE)
+endfunction()
+
+# PIE is one setting for the whole tree: off when any configuration's given
+# flags switch it off.
+if(NOT DEFINED CMAKE_POSITION_INDEPENDENT_CODE)
+    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+    foreach(config IN LISTS CMAKE_CONFIGURATION_TYPES CMAKE_BUILD_TYPE ITEMS base)
+        lean_given_flags("${config}" compile link)
+        if(compile MATCHES " -fno-(pie|PIE) " OR link MATCHES " -no-pie ")
+            set(CMAKE_POSITION_INDEPENDENT_CODE OFF)
+        endif()
+    endforeach()
 endif()
 check_pie_supported(LANGUAGES CXX)
 
@@ -47,8 +108,9 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     check_linker_flag(CXX "-Wl,-z,relro" LEAN_LINKER_RELRO)
 endif()
 
-# Does the toolchain or the given compile flags define _FORTIFY_SOURCE in an
-# optimised build? Asked anew at each configure, as the flags may change.
+# Does the toolchain itself define _FORTIFY_SOURCE in an optimised build (as
+# some distributions' compilers do)? Asked anew at each configure, as the
+# flags may change.
 unset(LEAN_FORTIFY_PREDEFINED CACHE)
 set(CMAKE_REQUIRED_FLAGS -O2)
 set(CMAKE_REQUIRED_QUIET ON)
@@ -62,14 +124,9 @@ int main() { return 0; }
 unset(CMAKE_REQUIRED_FLAGS)
 unset(CMAKE_REQUIRED_QUIET)
 
-# Optimised: one of the optimising build types, or optimisation asked for in
-# the given flags (a distribution's own build type, for instance).
-if(lean_given_compile_flags MATCHES "(^| )-O([1-9sz]|fast)?( |$)"
-   AND NOT lean_given_compile_flags MATCHES "(^| )-O0( |$)")
-    set(lean_optimised 1)
-else()
-    set(lean_optimised "$<OR:$<CONFIG:Release>,$<CONFIG:RelWithDebInfo>,$<CONFIG:MinSizeRel>>")
-endif()
+lean_where(lean_stack_protector COMPILE "stack-protector")
+lean_where(lean_fortify COMPILE "_FORTIFY_SOURCE" OPTIMISED)
+lean_where(lean_relro LINK "relro")
 
 function(lean_hardened_flags target)
     target_compile_definitions(${target} PRIVATE _FILE_OFFSET_BITS=64)
@@ -81,13 +138,13 @@ function(lean_hardened_flags target)
     if(LEAN_LINKER_AS_NEEDED)
         target_link_options(${target} PRIVATE "-Wl,--as-needed")
     endif()
-    if(LEAN_STACK_PROTECTOR_STRONG AND NOT lean_given_compile_flags MATCHES "stack-protector")
-        target_compile_options(${target} PRIVATE -fstack-protector-strong)
+    if(LEAN_STACK_PROTECTOR_STRONG)
+        target_compile_options(${target} PRIVATE $<${lean_stack_protector}:-fstack-protector-strong>)
     endif()
-    if(NOT LEAN_FORTIFY_PREDEFINED AND NOT lean_given_compile_flags MATCHES "_FORTIFY_SOURCE")
-        target_compile_definitions(${target} PRIVATE $<${lean_optimised}:_FORTIFY_SOURCE=2>)
+    if(NOT LEAN_FORTIFY_PREDEFINED)
+        target_compile_definitions(${target} PRIVATE $<${lean_fortify}:_FORTIFY_SOURCE=2>)
     endif()
-    if(LEAN_LINKER_RELRO AND NOT lean_given_link_flags MATCHES "relro")
-        target_link_options(${target} PRIVATE "-Wl,-z,relro")
+    if(LEAN_LINKER_RELRO)
+        target_link_options(${target} PRIVATE $<${lean_relro}:-Wl,-z,relro>)
     endif()
 endfunction()

@@ -1,19 +1,18 @@
 # SPDX-License-Identifier: BSD-2-Clause
 # Copyright (c) 2026 The krelvane authors
-# Binary packages with CPack, from a Release build:
+# Binary packages with CPack (PACKAGING.md, "Packages"), from a Release build:
 #
-#   cpack -G TGZ     a tarball of the installed tree
-#   cpack -G DEB     a Debian package: dependencies from dpkg-shlibdeps,
-#                    stripped binaries, the manual page gzipped, and
-#                    /usr/share/doc/krelvane/copyright and changelog.gz
+#   cpack -G TGZ     a tarball of what `cmake --install` installs
+#   cpack -G DEB     a Debian package: the components Runtime and Debian,
+#                    dependencies from dpkg-shlibdeps, stripped binaries
 #
-# and the source tarball of exactly the tracked files, from git (CPack's
-# own source package is not made):
+# and the source tarball of exactly what git tracks at HEAD (CPack's own
+# source package, which would take whatever lies in the checkout, is not
+# offered):
 #
 #   cmake --build <build> --target dist
 #
 # KRELVANE_PACKAGE_MAINTAINER names whoever builds the packages.
-
 set(KRELVANE_PACKAGE_MAINTAINER "The krelvane authors <krelvane-authors@users.noreply.invalid>"
     CACHE STRING "Maintainer of the binary packages, as \"Name <address>\"")
 
@@ -31,34 +30,31 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_GENERATOR TGZ)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
+# Entries owned by root, from CMake 4.3; before it, by whoever runs cpack.
+if(CMAKE_VERSION VERSION_GREATER_EQUAL 4.3)
+    set(CPACK_ARCHIVE_UID 0)
+    set(CPACK_ARCHIVE_GID 0)
+endif()
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# A bundled stand-in is found through krelvane's RUNPATH inside the package.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(DebianFiles)
 
-# Turns the staged tree into what a Debian package must hold.
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/scripts/cpack-stage-deb.cmake)
-set(CPACK_KRELVANE_DOCDIR ${CMAKE_INSTALL_DOCDIR})
-set(CPACK_KRELVANE_MANDIR ${CMAKE_INSTALL_MANDIR})
-
-# The dates inside the packages, read when cpack runs (cmake/SourceDate.cmake),
-# and a warning where a Debian package cannot say what it needs.
-set(CPACK_KRELVANE_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+# Read by cpack for each generator: which components it packs, and a check
+# of the build directory's path.
 set(CPACK_KRELVANE_BUNDLED_QUORVEX ${KRELVANE_BUNDLED_QUORVEX})
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/scripts/cpack-project-config.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackPerGenerator.cmake)
 
 include(CPack)
-# The one source tarball is the dist target's, below: CPack's own source
-# package, which would take whatever lies in the checkout, is not offered.
 file(REMOVE ${PROJECT_BINARY_DIR}/CPackSourceConfig.cmake)
 
-# The source tarball: exactly what git tracks at HEAD, with its dates; git is
-# looked for when the target is built.
+# The source tarball. Its entries carry the commit's time, so it is
+# reproducible as it is.
 set(dist_name ${PROJECT_NAME}-${PROJECT_VERSION})
 add_custom_target(dist
-    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DPREFIX=${dist_name}
-            -DARCHIVE=${PROJECT_BINARY_DIR}/${dist_name}.tar.gz
-            -P ${CMAKE_CURRENT_LIST_DIR}/scripts/dist.cmake
+    COMMAND git -C ${PROJECT_SOURCE_DIR} archive --format=tar.gz --prefix=${dist_name}/
+            -o ${PROJECT_BINARY_DIR}/${dist_name}.tar.gz HEAD
+    COMMENT "Writing ${dist_name}.tar.gz from the files git tracks at HEAD"
     VERBATIM)

@@ -1,17 +1,18 @@
 # SPDX-License-Identifier: BSD-2-Clause
 # Copyright (c) 2026 The krelvane authors
-# Chooses the Quorvex data library krelvane links: an installed one, or the
-# stand-in bundled in quorvex/.
+# Chooses the Quorvex data library krelvane links: an installed one, as a
+# shared library, or the stand-in of quorvex/, built here as a static
+# library and linked into krelvane, so that nothing of it is installed.
 #
 # KRELVANE_SYSTEM_QUORVEX: AUTO (an installed library when one is found),
 # ON (an installed library is required) or OFF (always the stand-in).
 #
-# Sets KRELVANE_BUNDLED_QUORVEX (the stand-in is built here),
-# KRELVANE_QUORVEX_FOUND_BY and KRELVANE_QUORVEX_LIBRARY (in the cache: how
-# the library was found, and which file it is),
-# KRELVANE_QUORVEX_IS_STAND_IN (the library, bundled or installed, is the
-# stand-in, so the tests that make data files can run). A bundled stand-in is
-# installed in KRELVANE_PRIVATE_LIBDIR. Either way the target
+# Sets KRELVANE_BUNDLED_QUORVEX (the stand-in is built here), Quorvex_LIBRARY
+# (the installed library's file) and KRELVANE_QUORVEX_IS_STAND_IN (the
+# library, bundled or installed, is the stand-in, so the tests that make data
+# files can run); and, in the cache, KRELVANE_QUORVEX_FOUND_BY and
+# KRELVANE_QUORVEX_LIBRARY, for whoever inspects the build afterwards:
+# grep KRELVANE_QUORVEX BUILD/CMakeCache.txt. Either way the target
 # Quorvex::quorvex is the library.
 set(KRELVANE_SYSTEM_QUORVEX AUTO CACHE STRING
     "Use an installed Quorvex data library: AUTO (if found), ON (required) or OFF (bundled stand-in)")
@@ -42,28 +43,22 @@ if(Quorvex_FOUND)
     else()
         set(KRELVANE_QUORVEX_IS_STAND_IN OFF)
     endif()
-    set(found_by_package "its CMake package")
-    set(found_by_pkg-config "its header and library file, hinted by pkg-config")
-    set(found_by_files "its header and library file")
-    message(STATUS "krelvane: data library: installed, ${Quorvex_LIBRARY} (found by ${found_by_${Quorvex_FOUND_BY}})")
+    message(STATUS "krelvane: data library: installed, ${Quorvex_LIBRARY} (found by ${Quorvex_FOUND_BY})")
 elseif(quorvex_choice STREQUAL "ON")
     message(FATAL_ERROR
         "KRELVANE_SYSTEM_QUORVEX is ON, but no installed Quorvex data library was found. "
-        "Point CMAKE_PREFIX_PATH (or Quorvex_ROOT, or PKG_CONFIG_PATH) at the prefix it is installed under, "
+        "Point CMAKE_PREFIX_PATH (or Quorvex_ROOT, or PKG_CONFIG_PATH) at the prefix it is installed under "
+        "(for a library in lib64, where CMake on Debian does not look: Quorvex_DIR=PREFIX/lib64/cmake/Quorvex), "
         "or set KRELVANE_SYSTEM_QUORVEX to AUTO or OFF to build the bundled stand-in.")
 else()
     set(KRELVANE_BUNDLED_QUORVEX ON)
     set(KRELVANE_QUORVEX_IS_STAND_IN ON)
     set(Quorvex_FOUND_BY bundled)
     set(Quorvex_LIBRARY "bundled stand-in")
-    set(QUORVEX_PRIVATE_INSTALL_DIR ${KRELVANE_PRIVATE_LIBDIR})
     add_subdirectory(quorvex)
-    message(STATUS "krelvane: data library: bundled stand-in, built from ${PROJECT_SOURCE_DIR}/quorvex, "
-                   "installed privately in ${KRELVANE_PRIVATE_LIBDIR}")
+    message(STATUS "krelvane: data library: the bundled stand-in, linked into krelvane")
 endif()
 
-# What was chosen, for whoever inspects the build afterwards:
-# grep KRELVANE_QUORVEX BUILD/CMakeCache.txt
 set(KRELVANE_QUORVEX_FOUND_BY ${Quorvex_FOUND_BY} CACHE INTERNAL
     "How the data library was found: package, pkg-config, files or bundled")
 set(KRELVANE_QUORVEX_LIBRARY ${Quorvex_LIBRARY} CACHE INTERNAL "The data library krelvane links")

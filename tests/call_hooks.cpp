@@ -1,18 +1,26 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // Copyright (c) 2026 The krelvane authors
 // Preloaded into krelvane by the tests (LD_PRELOAD), to change the file
-// system, or the outcome of a call, right before a chosen call that the data
-// library makes. KRELVANE_TEST_AT lists the changes, separated by ';':
+// system, or the outcome of a call, at a chosen call that the data library
+// makes. The calls, and the order in which one delete makes them, are in
+// call_hooks.h. KRELVANE_TEST_AT lists the changes, separated by ';':
 //
-//   CALL[#N]:rename:FROM:TO   renames FROM over TO
-//   CALL[#N]:fail:ERRNO       the call is not made, and fails with ERRNO (a number)
-//   CALL[#N]:at-most:SIZE     the call reads at most SIZE bytes (pread only)
+//   CALL[#N]:rename:FROM:TO        renames FROM over TO right before the call
+//   CALL[#N]:rename-after:FROM:TO  renames FROM over TO right after it returns
+//   CALL[#N]:fail:ERRNO            the call is not made, and fails with ERRNO
+//   CALL[#N]:at-most:SIZE          the call reads at most SIZE bytes (pread only)
 //
-// CALL is open, openat, fstatat, pread or unlinkat, whatever the name the
-// library binds the call under (open64 and __open64_2 are open, funlinkat is
-// unlinkat, and so on). N counts the calls of CALL in the run, from 1 (the
-// default); "*" is every one. The changes for one call are made in the order
-// given, and paths are taken from krelvane's working directory.
+// CALL is one of the names in call_hooks.h, whatever the name the library
+// binds the call under (open64 and __open64_2 are open, fstat64 is fstat,
+// funlinkat is unlinkat, and so on). N counts the calls of CALL in the run,
+// from 1 (the default); "*" is every one. N, ERRNO and SIZE are positive
+// decimal numbers. The changes for one call are made in the order given,
+// and paths are taken from krelvane's working directory. A setting that
+// cannot be read ends the run at its start, by SIGABRT, with a message on
+// standard error that names the entry.
+//
+// KRELVANE_TEST_CALLS=FILE appends the name of each call made, one a line,
+// to FILE.
 //
 // Each hook carries out its call through the next definition of the same
 // name, the C library's, so that no hook calls another. The tree compiles
@@ -36,14 +44,18 @@
 #include <string>
 #include <vector>
 
+#include "call_hooks.h"
+
 namespace {
 
-enum class call { open, openat, fstatat, pread, unlinkat };
+using call = library_call;
+
+enum class action : unsigned char { rename, rename_after, fail, at_most };
 
 struct change {
     call at;
     long nth;  // 0: every call
-    std::string action;
+    action what;
     std::string first, second;
 };
 
@@ -53,26 +65,27 @@ struct change {
     std::abort();
 }
 
-[[noreturn]] void bad_setting(const std::string &entry) {
-    give_up("cannot read KRELVANE_TEST_AT entry: " + entry);
+[[noreturn]] void bad_setting(const std::string &entry, const std::string &why) {
+    give_up("cannot read KRELVANE_TEST_AT entry " + entry + ": " + why);
 }
 
 bool call_named(const std::string &name, call &at) {
-    static const struct {
-        const char *name;
-        call at;
-    } names[] = {{"open", call::open},
-                 {"openat", call::openat},
-                 {"fstatat", call::fstatat},
-                 {"pread", call::pread},
-                 {"unlinkat", call::unlinkat}};
-    for (const auto &n : names) {
-        if (name == n.name) {
-            at = n.at;
+    for (std::size_t i = 0; i < library_call_count; ++i) {
+        if (name == library_call_names[i]) {
+            at = static_cast<call>(i);
             return true;
         }
     }
     return false;
+}
+
+// `text` as a positive decimal number, or 0 when it is anything else.
+long positive_number(const std::string &text) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
+        text.size() > 9) {
+        return 0;
+    }
+    return std::strtol(text.c_str(), nullptr, 10);
 }
 
 std::vector<std::string> split(const std::string &text, char separator) {
@@ -88,23 +101,34 @@ std::vector<std::string> split(const std::string &text, char separator) {
 
 change parse(const std::string &entry) {
     const std::vector<std::string> fields = split(entry, ':');
-    if (fields.size() < 3) bad_setting(entry);
+    if (fields.size() < 3) bad_setting(entry, "too few fields");
     change c{};
     const std::size_t hash = fields[0].find('#');
-    if (!call_named(fields[0].substr(0, hash), c.at)) bad_setting(entry);
+    if (!call_named(fields[0].substr(0, hash), c.at)) bad_setting(entry, "no such call");
     c.nth = 1;
     if (hash != std::string::npos) {
         const std::string n = fields[0].substr(hash + 1);
-        c.nth = n == "*" ? 0 : std::strtol(n.c_str(), nullptr, 10);
-        if (n != "*" && c.nth < 1) bad_setting(entry);
+        c.nth = n == "*" ? 0 : positive_number(n);
+        if (n != "*" && c.nth == 0) bad_setting(entry, "the count is not a positive number");
     }
-    c.action = fields[1];
+    const std::string &name = fields[1];
+    const std::size_t wanted = name == "rename" || name == "rename-after" ? 4 : 3;
+    if (fields.size() != wanted) bad_setting(entry, "not " + std::to_string(wanted) + " fields");
     c.first = fields[2];
-    if (c.action == "rename") {
-        if (fields.size() != 4) bad_setting(entry);
+    if (name == "rename" || name == "rename-after") {
+        c.what = name == "rename" ? action::rename : action::rename_after;
         c.second = fields[3];
-    } else if ((c.action != "fail" && c.action != "at-most") || fields.size() != 3) {
-        bad_setting(entry);
+    } else if (name == "fail" || name == "at-most") {
+        c.what = name == "fail" ? action::fail : action::at_most;
+        if (c.what == action::at_most && c.at != call::pread) {
+            bad_setting(entry, "only pread reads");
+        }
+        if (positive_number(c.first) == 0) {
+            bad_setting(entry, "the " + std::string(c.what == action::fail ? "error" : "size") +
+                                   " is not a positive number");
+        }
+    } else {
+        bad_setting(entry, "no such change");
     }
     return c;
 }
@@ -121,33 +145,6 @@ const std::vector<change> &changes() {
     return all;
 }
 
-// What the changes for this call leave to the hook: fail with `error`
-// (when not 0), or read at most `at_most` bytes (when not 0).
-struct outcome {
-    int error = 0;
-    std::size_t at_most = 0;
-};
-
-outcome before(call at) {
-    static long counts[5];
-    const long nth = ++counts[static_cast<int>(at)];
-    outcome result;
-    for (const change &c : changes()) {
-        if (c.at != at || (c.nth != 0 && c.nth != nth)) continue;
-        if (c.action == "rename") {
-            if (std::rename(c.first.c_str(), c.second.c_str()) != 0) {
-                give_up("cannot rename " + c.first + " to " + c.second + ": " +
-                        std::strerror(errno));
-            }
-        } else if (c.action == "fail") {
-            result.error = std::atoi(c.first.c_str());
-        } else {
-            result.at_most = std::strtoul(c.first.c_str(), nullptr, 10);
-        }
-    }
-    return result;
-}
-
 // The next definition of `name` after this library's: the C library's.
 template <typename Function>
 Function next(const char *name) {
@@ -162,6 +159,88 @@ using openat_type = int (*)(int, const char *, int, ...);
 using openat_2_type = int (*)(int, const char *, int);
 using unlinkat_type = int (*)(int, const char *, int);
 
+// Where KRELVANE_TEST_CALLS asks for the calls to be written, or -1.
+int open_call_record() {
+    const char *file = std::getenv("KRELVANE_TEST_CALLS");
+    if (file == nullptr || *file == '\0') return -1;
+    const int fd = next<open_type>("open")(file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) give_up(std::string("cannot open ") + file + ": " + std::strerror(errno));
+    return fd;
+}
+
+int call_record() {
+    static const int fd = open_call_record();
+    return fd;
+}
+
+// The setting is read when the hooks are loaded, so that a bad one fails
+// every run, also one that reaches none of its calls.
+[[maybe_unused]] const bool read_at_load = (changes(), call_record(), true);
+
+// What a hook is to do, as the changes for this call decide: fail with
+// `error` (when not 0), or read at most `at_most` bytes (when not 0).
+struct outcome {
+    call at;
+    long nth;
+    int error = 0;
+    std::size_t at_most = 0;
+};
+
+void rename_or_give_up(const change &c) {
+    if (std::rename(c.first.c_str(), c.second.c_str()) != 0) {
+        give_up("cannot rename " + c.first + " to " + c.second + ": " + std::strerror(errno));
+    }
+}
+
+bool applies(const change &c, call at, long nth) {
+    return c.at == at && (c.nth == 0 || c.nth == nth);
+}
+
+// Counts the call, records it and makes the changes due before it.
+outcome before(call at) {
+    static long counts[library_call_count];
+    outcome result{at, ++counts[static_cast<std::size_t>(at)]};
+    if (call_record() >= 0) {
+        const std::string line =
+            std::string(library_call_names[static_cast<std::size_t>(at)]) + "\n";
+        (void)!write(call_record(), line.data(), line.size());
+    }
+    for (const change &c : changes()) {
+        if (!applies(c, at, result.nth)) continue;
+        switch (c.what) {
+            case action::rename:
+                rename_or_give_up(c);
+                break;
+            case action::fail:
+                result.error = static_cast<int>(positive_number(c.first));
+                break;
+            case action::at_most:
+                result.at_most = static_cast<std::size_t>(positive_number(c.first));
+                break;
+            case action::rename_after:
+                break;
+        }
+    }
+    return result;
+}
+
+// Makes the changes due after the call, and hands on its result and errno.
+template <typename Result>
+Result after(const outcome &o, Result result) {
+    const int error = errno;
+    for (const change &c : changes()) {
+        if (c.what == action::rename_after && applies(c, o.at, o.nth)) rename_or_give_up(c);
+    }
+    errno = error;
+    return result;
+}
+
+template <typename Result>
+Result failed(int error) {
+    errno = error;
+    return static_cast<Result>(-1);
+}
+
 mode_t mode_argument(int flags, va_list args) {
 #if defined(O_TMPFILE)
     const bool has_mode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
@@ -171,25 +250,26 @@ mode_t mode_argument(int flags, va_list args) {
     return has_mode ? static_cast<mode_t>(va_arg(args, int)) : 0;
 }
 
-template <typename Result>
-Result failed(int error) {
-    errno = error;
-    return static_cast<Result>(-1);
-}
-
 template <typename Stat>
 int hooked_fstatat(const char *name, int dir_fd, const char *path, Stat *st, int flags) {
     const outcome o = before(call::fstatat);
-    if (o.error != 0) return failed<int>(o.error);
-    return next<int (*)(int, const char *, Stat *, int)>(name)(dir_fd, path, st, flags);
+    if (o.error != 0) return after(o, failed<int>(o.error));
+    return after(o, next<int (*)(int, const char *, Stat *, int)>(name)(dir_fd, path, st, flags));
+}
+
+template <typename Stat>
+int hooked_fstat(const char *name, int fd, Stat *st) {
+    const outcome o = before(call::fstat);
+    if (o.error != 0) return after(o, failed<int>(o.error));
+    return after(o, next<int (*)(int, Stat *)>(name)(fd, st));
 }
 
 template <typename Offset>
 ssize_t hooked_pread(const char *name, int fd, void *buffer, size_t size, Offset offset) {
     const outcome o = before(call::pread);
-    if (o.error != 0) return failed<ssize_t>(o.error);
+    if (o.error != 0) return after(o, failed<ssize_t>(o.error));
     if (o.at_most != 0 && size > o.at_most) size = o.at_most;
-    return next<ssize_t (*)(int, void *, size_t, Offset)>(name)(fd, buffer, size, offset);
+    return after(o, next<ssize_t (*)(int, void *, size_t, Offset)>(name)(fd, buffer, size, offset));
 }
 
 // The fortified reads are told the buffer's size too.
@@ -197,46 +277,45 @@ template <typename Offset>
 ssize_t hooked_pread_chk(const char *name, int fd, void *buffer, size_t size, Offset offset,
                          size_t buffer_size) {
     const outcome o = before(call::pread);
-    if (o.error != 0) return failed<ssize_t>(o.error);
+    if (o.error != 0) return after(o, failed<ssize_t>(o.error));
     if (o.at_most != 0 && size > o.at_most) size = o.at_most;
-    return next<ssize_t (*)(int, void *, size_t, Offset, size_t)>(name)(fd, buffer, size, offset,
-                                                                        buffer_size);
+    return after(o, next<ssize_t (*)(int, void *, size_t, Offset, size_t)>(name)(
+                        fd, buffer, size, offset, buffer_size));
+}
+
+template <typename Function, typename... Arguments>
+int hooked_call(call at, const char *name, Arguments... arguments) {
+    const outcome o = before(at);
+    if (o.error != 0) return after(o, failed<int>(o.error));
+    return after(o, next<Function>(name)(arguments...));
 }
 
 }  // namespace
 
 // Each definition of a group, with the name that it carries out.
-#define KRELVANE_HOOK_OPEN(NAME)                          \
-    int NAME(const char *path, int flags, ...) {          \
-        va_list args;                                     \
-        va_start(args, flags);                            \
-        const mode_t mode = mode_argument(flags, args);   \
-        va_end(args);                                     \
-        const outcome o = before(call::open);             \
-        if (o.error != 0) return failed<int>(o.error);    \
-        return next<open_type>(#NAME)(path, flags, mode); \
+#define KRELVANE_HOOK_OPEN(NAME)                                             \
+    int NAME(const char *path, int flags, ...) {                             \
+        va_list args;                                                        \
+        va_start(args, flags);                                               \
+        const mode_t mode = mode_argument(flags, args);                      \
+        va_end(args);                                                        \
+        return hooked_call<open_type>(call::open, #NAME, path, flags, mode); \
     }
-#define KRELVANE_HOOK_OPEN_2(NAME)                     \
-    int NAME(const char *path, int flags) {            \
-        const outcome o = before(call::open);          \
-        if (o.error != 0) return failed<int>(o.error); \
-        return next<open_2_type>(#NAME)(path, flags);  \
+#define KRELVANE_HOOK_OPEN_2(NAME)                                       \
+    int NAME(const char *path, int flags) {                              \
+        return hooked_call<open_2_type>(call::open, #NAME, path, flags); \
     }
-#define KRELVANE_HOOK_OPENAT(NAME)                                  \
-    int NAME(int dir_fd, const char *path, int flags, ...) {        \
-        va_list args;                                               \
-        va_start(args, flags);                                      \
-        const mode_t mode = mode_argument(flags, args);             \
-        va_end(args);                                               \
-        const outcome o = before(call::openat);                     \
-        if (o.error != 0) return failed<int>(o.error);              \
-        return next<openat_type>(#NAME)(dir_fd, path, flags, mode); \
+#define KRELVANE_HOOK_OPENAT(NAME)                                                       \
+    int NAME(int dir_fd, const char *path, int flags, ...) {                             \
+        va_list args;                                                                    \
+        va_start(args, flags);                                                           \
+        const mode_t mode = mode_argument(flags, args);                                  \
+        va_end(args);                                                                    \
+        return hooked_call<openat_type>(call::openat, #NAME, dir_fd, path, flags, mode); \
     }
-#define KRELVANE_HOOK_OPENAT_2(NAME)                            \
-    int NAME(int dir_fd, const char *path, int flags) {         \
-        const outcome o = before(call::openat);                 \
-        if (o.error != 0) return failed<int>(o.error);          \
-        return next<openat_2_type>(#NAME)(dir_fd, path, flags); \
+#define KRELVANE_HOOK_OPENAT_2(NAME)                                                 \
+    int NAME(int dir_fd, const char *path, int flags) {                              \
+        return hooked_call<openat_2_type>(call::openat, #NAME, dir_fd, path, flags); \
     }
 
 extern "C" {
@@ -248,22 +327,23 @@ int fstatat(int dir_fd, const char *path, struct stat *st, int flags) {
     return hooked_fstatat("fstatat", dir_fd, path, st, flags);
 }
 
+int fstat(int fd, struct stat *st) {
+    return hooked_fstat("fstat", fd, st);
+}
+
 ssize_t pread(int fd, void *buffer, size_t size, off_t offset) {
     return hooked_pread("pread", fd, buffer, size, offset);
 }
 
 int unlinkat(int dir_fd, const char *path, int flags) {
-    const outcome o = before(call::unlinkat);
-    if (o.error != 0) return failed<int>(o.error);
-    return next<unlinkat_type>("unlinkat")(dir_fd, path, flags);
+    return hooked_call<unlinkat_type>(call::unlinkat, "unlinkat", dir_fd, path, flags);
 }
 
 #if defined(FD_NONE)
 // FreeBSD's removal that checks the file itself.
 int funlinkat(int dir_fd, const char *path, int fd, int flags) {
-    const outcome o = before(call::unlinkat);
-    if (o.error != 0) return failed<int>(o.error);
-    return next<int (*)(int, const char *, int, int)>("funlinkat")(dir_fd, path, fd, flags);
+    return hooked_call<int (*)(int, const char *, int, int)>(call::unlinkat, "funlinkat", dir_fd,
+                                                             path, fd, flags);
 }
 #endif
 
@@ -271,26 +351,30 @@ int funlinkat(int dir_fd, const char *path, int fd, int flags) {
 // glibc's names for the same calls: with 64-bit file offsets, and the forms
 // that -D_FORTIFY_SOURCE selects.
 KRELVANE_HOOK_OPEN(open64)
-KRELVANE_HOOK_OPEN_2(__open_2)
-KRELVANE_HOOK_OPEN_2(__open64_2)
+KRELVANE_HOOK_OPEN_2(__open_2)    // NOLINT(bugprone-reserved-identifier): glibc's name, hooked
+KRELVANE_HOOK_OPEN_2(__open64_2)  // NOLINT(bugprone-reserved-identifier): glibc's name, hooked
 KRELVANE_HOOK_OPENAT(openat64)
-KRELVANE_HOOK_OPENAT_2(__openat_2)
-KRELVANE_HOOK_OPENAT_2(__openat64_2)
+KRELVANE_HOOK_OPENAT_2(__openat_2)    // NOLINT(bugprone-reserved-identifier): glibc's name, hooked
+KRELVANE_HOOK_OPENAT_2(__openat64_2)  // NOLINT(bugprone-reserved-identifier): glibc's name, hooked
 
 int fstatat64(int dir_fd, const char *path, struct stat64 *st, int flags) {
     return hooked_fstatat("fstatat64", dir_fd, path, st, flags);
+}
+
+int fstat64(int fd, struct stat64 *st) {
+    return hooked_fstat("fstat64", fd, st);
 }
 
 ssize_t pread64(int fd, void *buffer, size_t size, off64_t offset) {
     return hooked_pread("pread64", fd, buffer, size, offset);
 }
 
-// NOLINTNEXTLINE(bugprone-reserved-identifier): the C library's name, hooked
+// NOLINTNEXTLINE(bugprone-reserved-identifier): glibc's name, hooked
 ssize_t __pread_chk(int fd, void *buffer, size_t size, off_t offset, size_t buffer_size) {
     return hooked_pread_chk("__pread_chk", fd, buffer, size, offset, buffer_size);
 }
 
-// NOLINTNEXTLINE(bugprone-reserved-identifier): the C library's name, hooked
+// NOLINTNEXTLINE(bugprone-reserved-identifier): glibc's name, hooked
 ssize_t __pread64_chk(int fd, void *buffer, size_t size, off64_t offset, size_t buffer_size) {
     return hooked_pread_chk("__pread64_chk", fd, buffer, size, offset, buffer_size);
 }

@@ -2,8 +2,9 @@
 // Copyright (c) 2026 The krelvane authors
 // What krelvane deletes when the file system changes while it runs: names
 // and directories swapped at a chosen call of the library (call_hooks.cpp,
-// preloaded), calls that fail or read little, a FIFO someone waits on, and
-// another process that keeps renaming files under the name.
+// preloaded), calls that fail or read little, a FIFO someone waits on, and,
+// with funlinkat, another process that keeps renaming files under the name;
+// and the hooks themselves.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -18,42 +19,17 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 
 #include <gtest/gtest.h>
 
+#include "call_hooks.h"
+#include "hooked_run.h"
 #include "krelvane_run.h"
 #include "scratch_dir.h"
 
 namespace {
 
 const std::string text_content = "just some text\n";
-
-// Options that preload the hooks, to make these changes (call_hooks.cpp),
-// in krelvane run in `dir`. A sanitizer's runtime must come first among the
-// libraries; it is told that the hooks come first.
-process_options hooked(const scratch_dir &dir, const std::vector<std::string> &changes) {
-    std::string setting;
-    for (const std::string &c : changes) setting += (setting.empty() ? "" : ";") + c;
-    process_options options{dir.path()};
-    options.environment = {"KRELVANE_TEST_AT=" + setting,
-                           std::string("LD_PRELOAD=") + KRELVANE_TEST_HOOKS};
-    const char *asan = std::getenv("ASAN_OPTIONS");
-    options.environment.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? asan : "") +
-                                  ":verify_asan_link_order=0");
-    return options;
-}
-
-// Right before `call` (as "pread" or "fstatat#2"), renames `from` over `to`,
-// both relative to krelvane's working directory.
-std::string rename_at(const std::string &call, const std::string &from, const std::string &to) {
-    return call + ":rename:" + from + ":" + to;
-}
-
-// `call` is not made, and fails with `error`.
-std::string fail_at(const std::string &call, int error) {
-    return call + ":fail:" + std::to_string(error);
-}
 
 bool is_symlink(const std::string &path) {
     struct stat st;
@@ -110,12 +86,11 @@ TEST(ChangingFile, ANameSwappedForTextDuringTheReadIsNotRemoved) {
 }
 
 TEST(ChangingFile, ADirectoryOfThePathSwappedForALinkRemovesNothingOutsideTheDirectoryOpened) {
-    // krelvane deletes arena/d/data. Right before one of the library's calls,
-    // a directory of that path is moved aside and a symbolic link to the
-    // same layout under victim/, where data is a text file, takes its place.
-    // Nothing outside the directory that the library opened at the start is
-    // removed: the data file goes, or, where the library could not open the
-    // directory, nothing at all does.
+    // krelvane deletes arena/d/data. Right before one of the library's calls
+    // after the directory's open, a directory of that path is moved aside
+    // and a symbolic link to the same layout under victim/, where data is a
+    // text file, takes its place. Nothing outside the directory that the
+    // library opened at the start is removed: the data file goes.
     struct swap_case {
         std::string swapped, link_target, data_after;
     };
@@ -123,40 +98,73 @@ TEST(ChangingFile, ADirectoryOfThePathSwappedForALinkRemovesNothingOutsideTheDir
         {"arena/d", "../victim/d", "arena/d.away/data"},
         {"arena", "victim", "arena.away/d/data"},
     };
-    std::vector<std::string> calls = {"fstatat#1", "openat", "pread", "unlinkat"};
+    std::vector<std::string> calls = {"fstatat#1", "openat", "fstat", "pread", "unlinkat"};
 #if !defined(FD_NONE)
     calls.push_back("fstatat#2");  // the last look-up, a call of its own without funlinkat
 #endif
+    const auto make_layout = [](const scratch_dir &dir) {
+        for (const char *name : {"arena", "arena/d", "victim", "victim/d"}) make_dir(dir / name);
+        make_data_file(dir / "arena/d/data");
+        write_file(dir / "victim/d/data", text_content);
+    };
     for (const swap_case &s : swaps) {
         for (const std::string &call : calls) {
-            for (const bool open_refused : {false, true}) {
-                SCOPED_TRACE(s.swapped + " swapped at " + call +
-                             (open_refused ? ", the directory open refused" : ""));
-                scratch_dir dir;
-                for (const char *name : {"arena", "arena/d", "victim", "victim/d"}) {
-                    make_dir(dir / name);
-                }
-                make_data_file(dir / "arena/d/data");
-                write_file(dir / "victim/d/data", text_content);
-                ASSERT_EQ(symlink(s.link_target.c_str(), (dir / (s.swapped + ".link")).c_str()), 0);
-                std::vector<std::string> changes = {
-                    rename_at(call, s.swapped, s.swapped + ".away"),
-                    rename_at(call, s.swapped + ".link", s.swapped)};
-                if (open_refused) changes.insert(changes.begin(), fail_at("open", EACCES));
-
-                const process_result run = run_krelvane({"arena/d/data"}, hooked(dir, changes));
-                EXPECT_EQ(read_file(dir / "victim/d/data"), text_content);
-                if (open_refused) {
-                    expect_run(run, 1, failure_line("arena/d/data"));
-                    EXPECT_EQ(read_file(dir / "arena/d/data"), data_file_content);
-                } else {
-                    expect_run(run, 0, "");
-                    EXPECT_TRUE(is_symlink(dir / s.swapped)) << "the swap was not made";
-                    EXPECT_FALSE(exists(dir / s.data_after));
-                }
-            }
+            SCOPED_TRACE(s.swapped + " swapped at " + call);
+            scratch_dir dir;
+            make_layout(dir);
+            ASSERT_EQ(symlink(s.link_target.c_str(), (dir / (s.swapped + ".link")).c_str()), 0);
+            const std::vector<std::string> changes = {
+                rename_at(call, s.swapped, s.swapped + ".away"),
+                rename_at(call, s.swapped + ".link", s.swapped)};
+            expect_run(run_krelvane({"arena/d/data"}, hooked(dir, changes)), 0, "");
+            EXPECT_EQ(read_file(dir / "victim/d/data"), text_content);
+            EXPECT_TRUE(is_symlink(dir / s.swapped)) << "the swap was not made";
+            EXPECT_FALSE(exists(dir / s.data_after));
         }
     }
+
+    // Where the directory cannot be opened, the library makes no further
+    // call, so there is nothing to swap: nothing at all is removed.
+    SCOPED_TRACE("the directory's open refused");
+    scratch_dir dir;
+    make_layout(dir);
+    expect_run(run_krelvane({"arena/d/data"}, hooked(dir, {fail_at("open", EACCES)})), 1,
+               failure_line("arena/d/data"));
+    EXPECT_EQ(read_file(dir / "arena/d/data"), data_file_content);
+    EXPECT_EQ(read_file(dir / "victim/d/data"), text_content);
+}
+
+TEST(ChangingFile, ATextFileRenamedOverTheNameRightAfterTheOpenIsNotRemoved) {
+    // What is checked after the open is the file opened, through its
+    // descriptor: a look-up of the name there would find the text file, see
+    // the same file at the last look-up, and remove it.
+    scratch_dir dir;
+    make_data_file(dir / "data");
+    write_file(dir / "text", text_content);
+    expect_run(run_krelvane({"data"}, hooked(dir, {rename_after("openat", "text", "data")})), 1,
+               failure_line("data"));
+    EXPECT_FALSE(exists(dir / "text")) << "the rename was not made";
+    EXPECT_EQ(read_file(dir / "data"), text_content);
+}
+
+TEST(ChangingFile, ATextFileRenamedOverTheNameRightBeforeTheRemovalIsRemovedButNotByFunlinkat) {
+    // The one window that the library leaves where the last look-up and the
+    // removal are two calls (quorvex.h): a file renamed to the name between
+    // them is removed. With funlinkat they are one call, and the name, which
+    // no longer names the file checked, is kept.
+    scratch_dir dir;
+    make_data_file(dir / "data");
+    write_file(dir / "text", text_content);
+    const process_result run =
+        run_krelvane({"data"}, hooked(dir, {rename_at("unlinkat", "text", "data")}));
+    EXPECT_FALSE(exists(dir / "text")) << "the rename was not made";
+#if defined(FD_NONE)
+    expect_run(run, 1, failure_line("data"));
+    EXPECT_EQ(read_file(dir / "data"), text_content);
+#else
+    expect_run(run, 0, "");
+    EXPECT_FALSE(exists(dir / "data")) << "the text file renamed over the name was kept";
+#endif
 }
 
 TEST(ChangingFile, TheFirstLookUpIsMadeInTheDirectoryOpenedSoASwapCannotHideAFifoFromIt) {
@@ -300,23 +308,17 @@ TEST(ChangingFile, AFifoAtTheNameIsNotOpenedSoItsWaitingWriterWaitsOn) {
     EXPECT_TRUE(writer.still_waiting()) << "krelvane opened the FIFO";
 }
 
-TEST(ChangingFile, WithFunlinkatARenamingSwapperNeverGetsATextFileRemoved) {
+#if defined(FD_NONE)
+TEST(ChangingFile, WithFunlinkatATextFileThatAnotherProcessKeepsSwappingInIsKeptInEveryRun) {
     // Another process keeps swapping a data file and a text file between two
-    // names while krelvane deletes one of them. Only the data file may go.
-#if !defined(FD_NONE)
-    // Without funlinkat, a name swapped between the last look-up and the
-    // removal is removed (quorvex.h): this only measures how often.
-    const bool measure = std::getenv("KRELVANE_MEASURE_RENAMING_RACE") != nullptr;
-    if (!measure) {
-        GTEST_SKIP() << "this system has no funlinkat, so a name swapped between the last "
-                        "look-up and the removal is removed (quorvex.h); "
-                        "KRELVANE_MEASURE_RENAMING_RACE=1 measures how often";
-    }
-#endif
+    // names while krelvane deletes one of them, a thousand times. Only the
+    // data file may go. (Without funlinkat a text file renamed to the name
+    // between the last look-up and the removal is removed, as the test of
+    // that window above shows; bench/ measures how often this swapper gets
+    // one removed.)
     constexpr int runs = 1000;
     scratch_dir dir;
     const std::string x = dir / "x", y = dir / "y", spare = dir / "spare";
-    int removed = 0, text_removed = 0;
     for (int run = 0; run < runs; ++run) {
         make_data_file(x);
         write_file(y, text_content);
@@ -333,25 +335,16 @@ TEST(ChangingFile, WithFunlinkatARenamingSwapperNeverGetsATextFileRemoved) {
         kill(swapper, SIGKILL);
         waitpid(swapper, nullptr, 0);
         ASSERT_TRUE(result.exited);
-        if (result.exit_status == 0) ++removed;
 
         bool text_left = false;
         for (const std::string &name : {x, y, spare}) {
             if (read_file(name) == text_content) text_left = true;
             unlink(name.c_str());
         }
-        if (!text_left) ++text_removed;
-#if defined(FD_NONE)
         ASSERT_TRUE(text_left) << "run " << run << " removed the text file";
-#endif
     }
-    std::cout << "krelvane removed a file in " << removed << " of " << runs
-              << " runs, the text file in " << text_removed << " of them\n";
-#if !defined(FD_NONE)
-    GTEST_SKIP() << "measured: the text file was removed in " << text_removed << " of " << runs
-                 << " runs";
-#endif
 }
+#endif
 
 TEST(ChangingFile, AFileWithTheSameInodeNumberOnAnotherFileSystemIsNotRemoved) {
 #if !defined(__linux__)
@@ -411,4 +404,44 @@ TEST(ChangingFile, AFileWithTheSameInodeNumberOnAnotherFileSystemIsNotRemoved) {
     expect_run(run_krelvane({"data"}, options_hooked), 1, failure_line("data"));
     EXPECT_EQ(read_file(merged + "/data"), text_content);
 #endif
+}
+
+TEST(TestHooks, OneDeleteMakesTheCallsThatCallHooksHLists) {
+    scratch_dir dir;
+    make_dir(dir / "dir");
+    make_data_file(dir / "dir/data");
+    const process_options options = recording_calls(hooked(dir, {}), dir / "calls");
+    expect_run(run_krelvane({"dir/data"}, options), 0, "");
+    EXPECT_FALSE(exists(dir / "dir/data"));
+    std::string listed;
+    for (const library_call call : calls_of_one_delete) {
+        listed += std::string(library_call_names[static_cast<std::size_t>(call)]) + "\n";
+    }
+    EXPECT_EQ(read_file(dir / "calls"), listed);
+}
+
+TEST(TestHooks, AnEntryThatCannotBeReadEndsTheRunAndIsNamed) {
+    // Each would otherwise be taken as something it does not say, or
+    // silently do nothing; the run ends before the library is called.
+    const char *const entries[] = {
+        "pread#*:fail:EINTR", "pread:fail:0",     "pread:fail:-4",    "pread:fail:4x",
+        "pread:at-most:0",    "pread:at-most:1k", "openat:at-most:1", "pread#0:fail:4",
+        "pread#x:fail:4",     "pread#2x:fail:4",  "read:fail:4",      "pread:fail:4:4",
+        "pread:rename:a",     "pread:swap:a:b",   "pread:fail",       "fstat:rename-after:a",
+    };
+    for (const char *const entry : entries) {
+        SCOPED_TRACE(entry);
+        scratch_dir dir;
+        make_data_file(dir / "data");
+        const process_result run = run_krelvane({"data"}, hooked(dir, {entry}));
+        EXPECT_FALSE(run.exited);
+        EXPECT_EQ(run.signal_number, SIGABRT);
+        EXPECT_EQ(
+            run.err.rfind(std::string("krelvane test hooks: cannot read KRELVANE_TEST_AT entry ") +
+                              entry + ": ",
+                          0),
+            0u)
+            << run.err;
+        EXPECT_EQ(read_file(dir / "data"), data_file_content);
+    }
 }

@@ -41,7 +41,7 @@ TEST(CommandLine, AFailedDeleteNamesTheOperandExactly) {
         {{"-f"}, failure_line("-f")},  // one operand is always the name
         {{"--"}, failure_line("--")},
         {{"-x"}, failure_line("-x")},
-        {{""}, "Unable to delete storage at: \n"},
+        {{""}, failure_line("")},
         {{"100%s%n%d%%"}, failure_line("100%s%n%d%%")},
         {{"two words\nand a line"}, failure_line("two words\nand a line")},
         {{"\xff\xfe\x01"}, failure_line("\xff\xfe\x01")},

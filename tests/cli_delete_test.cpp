@@ -2,19 +2,83 @@
 // Copyright (c) 2026 The krelvane authors
 // What krelvane deletes and what it leaves, with data files of the bundled
 // library. Every run must also show nothing of the library's own report.
+#include <limits.h>
+#if __has_include(<link.h>)
+#include <link.h>  // dl_iterate_phdr, which macOS does not have
+#define KRELVANE_TESTS_LOADED_LIBRARIES 1
+#endif
+#if defined(__linux__)
+#include <sched.h>
+#include <sys/mount.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 
 #include <gtest/gtest.h>
 
+#include "hooked_run.h"
 #include "krelvane_run.h"
 #include "scratch_dir.h"
 #include "search_open.h"
 
 namespace {
+
+#if defined(PATH_MAX)
+constexpr std::size_t path_max = PATH_MAX;
+#else
+constexpr std::size_t path_max = 4096;  // as the library takes it
+#endif
+
+const char chroot_program[] = "/usr/sbin/chroot";
+
+#ifdef KRELVANE_TESTS_LOADED_LIBRARIES
+// Copies `program` to `name` under `root`, and every library that this test
+// program has loaded, the dynamic loader among them, to its own path there:
+// as both come from one build, that covers the program's, but for an
+// installed data library.
+bool copy_with_loaded_libraries(const std::string &program, const scratch_dir &root,
+                                const std::string &name) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> libraries;
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, std::size_t, void *data) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] == '/') {
+                static_cast<std::vector<std::string> *>(data)->emplace_back(info->dlpi_name);
+            }
+            return 0;
+        },
+        &libraries);
+    std::error_code error;
+    fs::copy_file(program, root / name, error);
+    if (error) {
+        ADD_FAILURE() << "cannot copy " << program << ": " << error.message();
+        return false;
+    }
+#ifdef KRELVANE_DATA_LIBRARY_DIR
+    // An installed data library, which krelvane loads and this program does
+    // not: its files at their own paths too.
+    for (const fs::directory_entry &entry : fs::directory_iterator(KRELVANE_DATA_LIBRARY_DIR)) {
+        if (entry.path().filename().string().rfind("libquorvex.so", 0) == 0) {
+            libraries.push_back(entry.path().string());
+        }
+    }
+#endif
+    for (const std::string &library : libraries) {
+        const fs::path copy = root.path() + library;
+        fs::create_directories(copy.parent_path(), error);
+        if (!error) fs::copy_file(library, copy, fs::copy_options::overwrite_existing, error);
+        if (error) {
+            ADD_FAILURE() << "cannot copy " << library << ": " << error.message();
+            return false;
+        }
+    }
+    return !libraries.empty();
+}
+#endif
 
 bool is_symlink(const std::string &path) {
     struct stat st;
@@ -166,11 +230,62 @@ TEST(Delete, ThePermissionsOfTheCallerDecideWhatIsDeleted) {
     EXPECT_EQ(read_file(home + "/search-only/data"), data_file_content);
 #endif
 
-    // The same user can delete a data file in its own directory.
-    make_data_file(home + "/mine");
-    ASSERT_EQ(chown((home + "/mine").c_str(), user.uid, user.gid), 0);
-    expect_run(run_krelvane({"mine"}, as_user), 0, "");
-    EXPECT_FALSE(exists(home + "/mine"));
+    // The same user can delete a data file in its own directory, also one
+    // that it may read but not write: the library only reads it.
+    for (const mode_t mode : {0644, 0444}) {
+        SCOPED_TRACE(mode == 0444 ? "mode 0444" : "mode 0644");
+        make_data_file(home + "/mine");
+        ASSERT_EQ(chown((home + "/mine").c_str(), user.uid, user.gid), 0);
+        ASSERT_EQ(chmod((home + "/mine").c_str(), mode), 0);
+        expect_run(run_krelvane({"mine"}, as_user), 0, "");
+        EXPECT_FALSE(exists(home + "/mine"));
+    }
+}
+
+TEST(Delete, ADataFileDirectlyUnderTheRootDirectoryIsDeleted) {
+    // "/data": the directory part is "/" itself. krelvane runs in a root
+    // directory of the test's own (chroot), with copies of the libraries
+    // that it loads at their own paths.
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give krelvane a root directory of its own";
+    if (access(chroot_program, X_OK) != 0) GTEST_SKIP() << "no " << chroot_program << " here";
+#ifndef KRELVANE_TESTS_LOADED_LIBRARIES
+    GTEST_SKIP() << "no dl_iterate_phdr here, to find the libraries krelvane loads";
+#else
+    scratch_dir root;
+    ASSERT_EQ(chmod(root.path().c_str(), 0755), 0);
+    ASSERT_TRUE(copy_with_loaded_libraries(KRELVANE_PATH, root, "krelvane"));
+#if defined(__linux__)
+    // A sanitizer's runtime reads /proc: a proc of its own is mounted there,
+    // in a mount namespace of the test's own, where it can be.
+    struct unmount_at_end {
+        std::string point;
+        ~unmount_at_end() {
+            if (!point.empty()) umount2(point.c_str(), MNT_DETACH);
+        }
+    } proc;
+    make_dir(root / "proc");
+    if (unshare(CLONE_NEWNS) == 0 &&
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+        mount("proc", (root / "proc").c_str(), "proc", 0, nullptr) == 0) {
+        proc.point = root / "proc";
+    }
+#endif
+    const auto in_root = [&](const std::vector<std::string> &operands) {
+        std::vector<std::string> argv = {"chroot", root.path(), "/krelvane"};
+        argv.insert(argv.end(), operands.begin(), operands.end());
+        return run_process(chroot_program, argv, {root.path()});
+    };
+    expect_run(in_root({}), 1, usage_line);  // it runs there at all
+
+    make_data_file(root / "data");
+    make_data_file(root / "bystander");
+    expect_run(in_root({"/data"}), 0, "");
+    EXPECT_FALSE(exists(root / "data"));
+    EXPECT_TRUE(exists(root / "bystander"));
+    write_file(root / "text", "just some text\n");
+    expect_run(in_root({"/text"}), 1, failure_line("/text"));
+    EXPECT_TRUE(exists(root / "text"));
+#endif
 }
 
 TEST(Delete, ANameWhoseDirectoryPartIsTooLongIsRefused) {
@@ -180,6 +295,29 @@ TEST(Delete, ANameWhoseDirectoryPartIsTooLongIsRefused) {
     scratch_dir dir;
     expect_run(run_krelvane({name}, {dir.path()}), 1, failure_line(name));
     expect_run(run_krelvane({"-f", name}, {dir.path()}), 1, "");
+}
+
+TEST(Delete, ADirectoryPartAsLongAsThePathBufferOrLongerIsRefusedBeforeAnyCall) {
+    // The library copies the directory part, with its terminating null, into
+    // a buffer of PATH_MAX bytes: one byte shorter still fits, and is handed
+    // to the system, which refuses it.
+    struct length_case {
+        std::size_t length;
+        std::string calls;  // as the hooks record them
+    };
+    const length_case cases[] = {
+        {path_max - 1, "open\n"},
+        {path_max, ""},
+        {path_max + 1, ""},
+    };
+    for (const length_case &c : cases) {
+        SCOPED_TRACE("a directory part of " + std::to_string(c.length) + " bytes");
+        const std::string name = std::string(c.length, 'd') + "/data";
+        scratch_dir dir;
+        const process_options options = recording_calls(hooked(dir, {}), dir / "calls");
+        expect_run(run_krelvane({name}, options), 1, failure_line(name));
+        EXPECT_EQ(read_file(dir / "calls"), c.calls);
+    }
 }
 
 TEST(Delete, AMalformedCommandLineDeletesNoneOfTheFilesItNames) {

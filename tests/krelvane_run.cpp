@@ -21,6 +21,8 @@ void mirror(const fs::path &file, const fs::path &root) {
     fs::create_directories(copy.parent_path());
     fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
     for (fs::path directory = copy; directory != root; directory = directory.parent_path()) {
+        // perms is a bitmask type, so 0755, a combination of its bits, is one of its values.
+        // NOLINTNEXTLINE(clang-analyzer-optin.core.EnumCastOutOfRange): a valid bitmask value
         fs::permissions(directory, fs::perms(0755));
     }
 }
@@ -31,11 +33,10 @@ struct reachable_copy {
     std::string program;
     reachable_copy() {
         if (mkdtemp(directory.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        // perms is a bitmask type, so 0755, a combination of its bits, is one of its values.
+        // NOLINTNEXTLINE(clang-analyzer-optin.core.EnumCastOutOfRange): a valid bitmask value
         fs::permissions(directory, fs::perms(0755));
         mirror(KRELVANE_PATH, directory);
-#ifdef QUORVEX_RUNTIME_FILE
-        mirror(QUORVEX_RUNTIME_FILE, directory);
-#endif
         program =
             (fs::path(directory) / fs::path(KRELVANE_PATH).lexically_relative(KRELVANE_BUILD_ROOT))
                 .string();
@@ -57,7 +58,7 @@ const std::string &krelvane_for(const process_options &options) {
     return copy.program;
 }
 
-const std::string usage_line = "usage: krelvane [-f] <filename>\n";
+const std::string usage_line = KRELVANE_USAGE_LINE "\n";
 
 const std::vector<std::vector<std::string>> malformed_command_lines = {
     {},

@@ -11,15 +11,16 @@
 
 #include "run_process.h"
 
+// The messages, as tests/messages.txt gives them.
 extern const std::string usage_line;
 
 inline std::string failure_line(const std::string &name) {
-    return "Unable to delete storage at: " + name + "\n";
+    return KRELVANE_FAILURE_BEFORE_NAME + name + KRELVANE_FAILURE_AFTER_NAME "\n";
 }
 
-// The built krelvane, or, for a run that drops root, a copy of it (and of a
-// bundled library, in the same layout) in a directory every user can search:
-// the build tree may lie where the unprivileged user cannot reach it.
+// The built krelvane, or, for a run that drops root, a copy of it in a
+// directory every user can search: the build tree may lie where the
+// unprivileged user cannot reach it.
 const std::string &krelvane_for(const process_options &options);
 
 // Runs krelvane with these operands (its own name goes first).

@@ -22,7 +22,10 @@ qvstatus_t counting_handler_v1(void *client_data) {
 namespace {
 
 std::string rewind_and_read(FILE *stream) {
-    std::rewind(stream);
+    if (std::fseek(stream, 0, SEEK_SET) != 0) {
+        std::fclose(stream);
+        throw std::runtime_error("cannot read back a temporary file");
+    }
     std::string text;
     for (int c; (c = std::fgetc(stream)) != EOF;) text.push_back(static_cast<char>(c));
     std::fclose(stream);

@@ -1,17 +1,54 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // Copyright (c) 2026 The krelvane authors
 // The bundled data library, where krelvane relies on it.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include <gtest/gtest.h>
 
 #include "library_state.h"
+#include "run_process.h"
 #include "scratch_dir.h"
 
 namespace {
 
 using DataLibrary = library_test;
+
+// How many descriptors the process has open.
+int open_descriptors() {
+    int count = 0;
+    const long limit = sysconf(_SC_OPEN_MAX);
+    for (int fd = 0; fd < (limit > 0 && limit < 4096 ? limit : 4096); ++fd) {
+        if (fcntl(fd, F_GETFD) != -1) ++count;
+    }
+    return count;
+}
+
+// For its lifetime, the process acts as an unprivileged user (the tests'
+// own, or "nobody" under root), so that permissions are checked.
+class unprivileged_at_call {
+public:
+    unprivileged_at_call() : was_(geteuid()), was_group_(getegid()) {
+        const user_identity user = unprivileged_user();
+        if (setegid(user.gid) != 0 || seteuid(user.uid) != 0) {
+            ADD_FAILURE() << "cannot act as uid " << user.uid;
+        }
+    }
+    ~unprivileged_at_call() {
+        if (seteuid(was_) != 0 || setegid(was_group_) != 0) std::abort();
+    }
+    unprivileged_at_call(const unprivileged_at_call &) = delete;
+    unprivileged_at_call &operator=(const unprivileged_at_call &) = delete;
+
+private:
+    uid_t was_;
+    gid_t was_group_;
+};
 
 TEST_F(DataLibrary, DeletesADataFileAndNothingBeside) {
     scratch_dir dir;
@@ -54,6 +91,67 @@ TEST_F(DataLibrary, ADirectoryPartThatCannotBeOpenedIsRefusedWithTheSystemsReaso
     EXPECT_NE(report.find("cannot open the directory"), std::string::npos) << report;
     EXPECT_NE(report.find(std::strerror(ENOTDIR)), std::string::npos) << report;
     EXPECT_EQ(read_file(dir / "data"), data_file_content);
+}
+
+TEST_F(DataLibrary, ARefusalRecordsTheSystemsOwnReasonForTheCallThatFailed) {
+    // Each refused at a different call of the library, and for a reason
+    // other than the commonest.
+    scratch_dir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);  // open to the user below
+    make_data_file(dir / "unreadable");
+    ASSERT_EQ(chmod((dir / "unreadable").c_str(), 0), 0);
+    struct reason_case {
+        std::string what, name, record;
+        int reason;
+    };
+    const reason_case cases[] = {
+        {"the look-up of a name too long", dir / std::string(300, 'n'), "cannot look up the file",
+         ENAMETOOLONG},
+        {"the open of a file that may not be read", dir / "unreadable", "cannot open the file",
+         EACCES},
+    };
+    for (const reason_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            const unprivileged_at_call as_user;
+            EXPECT_LT(QVFdelete(c.name.c_str(), QVP_DEFAULT), 0);
+        }
+        const std::string report = printed_default_stack();
+        EXPECT_NE(report.find(c.record + ": " + std::strerror(c.reason) + "\n"), std::string::npos)
+            << report;
+    }
+    EXPECT_TRUE(exists(dir / "unreadable"));
+}
+
+TEST_F(DataLibrary, LeavesNoDescriptorOpenWhereverItStops) {
+    // A program that deletes many files would run out of descriptors.
+    scratch_dir dir;
+    make_data_file(dir / "data");
+    write_file(dir / "text", "just some text\n");
+    write_file(dir / "short", "QVF");
+    make_dir(dir / "sub");
+    ASSERT_GE(QVEset_auto2(QVE_DEFAULT, nullptr, nullptr), 0);  // no report of the refusals
+    const std::string names[] = {
+        dir / "data",     // deleted
+        dir / "text",     // refused after the open, at the signature
+        dir / "short",    // refused after the open, at the read
+        dir / "sub",      // refused at the first look-up: a directory
+        dir / "missing",  // refused at the first look-up: nothing there
+        dir / "text/x",   // refused at the directory's open
+    };
+    const int before = open_descriptors();
+    for (const std::string &name : names) {
+        SCOPED_TRACE(name);
+        QVFdelete(name.c_str(), QVP_DEFAULT);
+        EXPECT_EQ(open_descriptors(), before) << "a descriptor was left open";
+    }
+    EXPECT_FALSE(exists(dir / "data"));
+}
+
+TEST_F(DataLibrary, PrintingToNoStreamFailsCleanly) {
+    ASSERT_GE(QVEset_auto2(QVE_DEFAULT, nullptr, nullptr), 0);
+    fail_a_library_call();  // a record to print
+    EXPECT_LT(QVEprint2(QVE_DEFAULT, nullptr), 0);
 }
 
 TEST_F(DataLibrary, TheDefaultHandlerPrintsADistinctiveReportOnStandardError) {

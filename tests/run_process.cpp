@@ -141,6 +141,8 @@ void wait_for(pid_t pid, int exec_report, process_result &result) {
 std::vector<char *> pointers_to(std::vector<std::string> &strings) {
     std::vector<char *> pointers;
     pointers.reserve(strings.size() + 1);
+    // Not const: exec takes char *, and a const string's data() is a const char *.
+    // cppcheck-suppress constVariableReference
     for (std::string &s : strings) pointers.push_back(s.data());
     pointers.push_back(nullptr);
     return pointers;

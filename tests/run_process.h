@@ -11,7 +11,7 @@
 #include <vector>
 
 // What the child's standard error is connected to.
-enum class error_stream {
+enum class error_stream : unsigned char {
     pipe,          // a pipe the test reads
     closed,        // descriptor 2 closed
     broken_pipe,   // a pipe whose reading end is already closed

@@ -1,28 +1,18 @@
 # SPDX-License-Identifier: BSD-2-Clause
 # Copyright (c) 2026 The krelvane authors
-# How the stand-in is installed.
-#
-# On its own it installs as a library: the shared library (component
-# Runtime), and the header, the link-time symlink, a CMake package and a
-# pkg-config file (component Development).
-#
-# Built as part of krelvane, QUORVEX_PRIVATE_INSTALL_DIR names a directory of
-# krelvane's own, and only the runtime file with its soname link goes there:
-# nothing another program or build could take for a real Quorvex library.
-
-if(QUORVEX_PRIVATE_INSTALL_DIR)
-    install(TARGETS quorvex
-        LIBRARY DESTINATION ${QUORVEX_PRIVATE_INSTALL_DIR} COMPONENT Runtime NAMELINK_SKIP
-        RUNTIME DESTINATION ${QUORVEX_PRIVATE_INSTALL_DIR} COMPONENT Runtime)
-    return()
-endif()
+# How the stand-in installs on its own, as a library: the shared library
+# (component Runtime), and the header, the link-time symlink, a CMake package
+# and a pkg-config file (component Development).
 
 include(CMakePackageConfigHelpers)
+include(InstallModes)
 set_target_properties(quorvex PROPERTIES PUBLIC_HEADER ${CMAKE_CURRENT_SOURCE_DIR}/include/quorvex.h)
 
 set(QUORVEX_INSTALL_PKGCONFIGDIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig CACHE STRING
     "Directory for quorvex.pc, relative to the prefix or absolute (the BSD ports: libdata/pkgconfig)")
 set(QUORVEX_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Quorvex)
+install_modes(${CMAKE_INSTALL_LIBDIR} ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_INCLUDEDIR}
+    ${QUORVEX_INSTALL_CMAKEDIR} ${QUORVEX_INSTALL_PKGCONFIGDIR})
 
 install(TARGETS quorvex EXPORT QuorvexTargets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}

@@ -13,6 +13,11 @@
 #include "quorvex.h"
 #include "search_open.h"
 
+// A data file of 2 GiB or more must be examined like any other: the build
+// asks for 64-bit file offsets (_FILE_OFFSET_BITS=64) where they are not
+// the default.
+static_assert(sizeof(off_t) >= 8, "build with 64-bit file offsets: -D_FILE_OFFSET_BITS=64");
+
 #ifndef PATH_MAX
 #define PATH_MAX 4096
 #endif
@@ -173,12 +178,12 @@ qvstatus_t delete_file(const char *name, qvid_t access_properties) {
     std::memcpy(directory, name, length);
     directory[length] = '\0';
 
+    // Every look-up, the open and the removal go through this one
+    // directory. Reaching the file by its whole name instead would resolve
+    // the path anew at each step, and a directory of the path swapped in the
+    // meantime would send the removal elsewhere.
     const int dir_fd = open(directory, directory_access | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
     if (dir_fd < 0) {
-        // Every look-up, the open and the removal go through this one
-        // directory. Reaching the file by its whole name instead would
-        // resolve the path anew at each step, and a directory of the path
-        // swapped in the meantime would send the removal elsewhere.
         return fail("cannot open the directory", errno);
     }
     const qvstatus_t status = delete_in_directory(dir_fd, base);
