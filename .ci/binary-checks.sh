@@ -17,7 +17,9 @@ hardening() {
     default_build
     cmake --install "$default_dir" --prefix "$prefix" >/dev/null
     binary=$prefix/bin/krelvane
-    if [ "$(uname -m)" != aarch64 ] && hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then
+    # (The help is read whole: grep -q would end the pipe early, and
+    # pipefail would take that as a failure.)
+    if [ "$(uname -m)" != aarch64 ] && grep -q -- --nobranchprotection <<<"$(hardening-check --help 2>&1)"; then
         options+=(--nobranchprotection)
         echo "left out: branch protection, which only AArch64 has"
     fi

@@ -152,7 +152,7 @@ clang_tidy() {
 # told to be exhaustive, and report that as a finding.
 cppcheck_sources() {
     local level=()
-    if cppcheck --help | grep -q -- --check-level; then level=(--check-level=exhaustive); fi
+    if grep -q -- --check-level <<<"$(cppcheck --help)"; then level=(--check-level=exhaustive); fi
     cppcheck "${level[@]}" --enable=warning,style,performance,portability --std=c++17 --quiet \
         --error-exitcode=1 --inline-suppr --suppressions-list=.cppcheck-suppressions \
         --library=posix --library=googletest -I quorvex/include -I src src quorvex tests
