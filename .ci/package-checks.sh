@@ -56,7 +56,7 @@ packages() {
     gzip -t "$root/usr/share/doc/krelvane/changelog.gz" "$root/usr/share/man/man1/krelvane.1.gz"
     [ ! -e "$root/usr/share/man/man1/krelvane.1" ] && [ ! -e "$root/usr/share/doc/krelvane/LICENSE" ]
     expect_runpath "$root/usr/bin/krelvane" ""
-    ! readelf -S -W "$root/usr/bin/krelvane" | grep -q '\.symtab' || { echo "krelvane is not stripped"; return 1; }
+    ! grep -q '\.symtab' <<<"$(readelf -S -W "$root/usr/bin/krelvane")" || { echo "krelvane is not stripped"; return 1; }
 }
 
 # Odd build paths and install directories: CPack packs in a path with
