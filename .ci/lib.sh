@@ -131,14 +131,6 @@ modes_for_everyone() {
 # tree_modes ROOT: what modes_for_everyone reads, of the tree under ROOT.
 tree_modes() { (cd "$1" && find . -mindepth 1 -printf '%M %p\n'); }
 
-# expect_status STATUS COMMAND...: COMMAND ends with exactly STATUS.
-expect_status() {
-    local want=$1 status=0
-    shift
-    "$@" || status=$?
-    [ "$status" = "$want" ] || { echo "$* ended with $status, expected $want"; return 1; }
-}
-
 # expect_says FILE TEXT: FILE holds TEXT, however CMake wrapped its lines.
 expect_says() {
     tr -s ' \n' '  ' <"$1" | grep -F -- "$2" >/dev/null || { echo "$1 does not say: $2"; cat "$1"; return 1; }

@@ -1,12 +1,12 @@
 # SPDX-License-Identifier: BSD-2-Clause
 # Copyright (c) 2026 The krelvane authors
 # Defaults every build of this tree shares, the stand-in's own included:
-# out-of-tree builds, in paths without pattern characters; a Release build unless another type is asked for, and
-# Release as the default configuration of a multi-config generator (what
-# `cmake --build` builds and `cmake --install` installs); C++17 (or the later
-# standard a user asks for) without extensions; the GNU install directories,
-# and directories that an install creates readable and searchable by all,
-# whatever the umask.
+# out-of-tree builds, in paths without pattern characters; a Release build
+# unless another type is asked for, and Release as the default configuration
+# of a multi-config generator (what `cmake --build` builds and
+# `cmake --install` installs); C++17 (or the later standard a user asks for)
+# without extensions; the GNU install directories, and the modes of the
+# directories that an install creates (cmake/InstallModes.cmake).
 include_guard(GLOBAL)
 
 if(CMAKE_SOURCE_DIR STREQUAL CMAKE_BINARY_DIR)

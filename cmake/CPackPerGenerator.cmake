@@ -14,9 +14,8 @@ endif()
 # The .deb holds the program and the Debian component (cmake/DebianFiles.cmake)
 # in place of the Documentation component, for the prefix /usr whatever the
 # build's own, staged with DESTDIR, so that an absolute install directory
-# lands inside it too. The tarball holds what
-# `cmake --install` installs; as it is unpacked anywhere, an absolute install
-# directory is refused.
+# lands inside it too. The tarball holds what `cmake --install` installs; as
+# it is unpacked anywhere, an absolute install directory is refused.
 if(CPACK_GENERATOR STREQUAL "DEB")
     set(CPACK_SET_DESTDIR ON)
     set(CPACK_INSTALL_PREFIX /usr)

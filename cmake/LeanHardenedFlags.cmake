@@ -27,11 +27,6 @@ include(CheckLinkerFlag)
 include(CheckPIESupported)
 
 get_property(lean_multi_config GLOBAL PROPERTY GENERATOR_IS_MULTI_CONFIG)
-if(lean_multi_config)
-    set(lean_configs ${CMAKE_CONFIGURATION_TYPES})
-else()
-    set(lean_configs "${CMAKE_BUILD_TYPE}")
-endif()
 
 # The flags given for one configuration ("" for none named).
 function(lean_given_flags config compile_out link_out)
