@@ -13,7 +13,7 @@ set(names a.qvf b.qvf c.qvf)
 
 # Runs the sh command line <form>, in which $0 is krelvane, in a directory
 # that holds the three data files and names.txt, which lists them.
-function(expect form outcome)
+function(expect_form form outcome)
     file(REMOVE_RECURSE "${scratch}")
     foreach(name IN LISTS names)
         configure_file("${CMAKE_CURRENT_LIST_DIR}/../examples/sample.qvf" "${scratch}/${name}" COPYONLY)
@@ -40,8 +40,8 @@ function(expect form outcome)
     endif()
 endfunction()
 
-expect([[find . -name '*.qvf' -exec "$0" {} \;]] deleted)
-expect([[xargs -n1 "$0" < names.txt]] deleted)
-expect([[find . -name '*.qvf' -exec "$0" {} +]] refused)
-expect([[xargs "$0" < names.txt]] refused)
+expect_form([[find . -name '*.qvf' -exec "$0" {} \;]] deleted)
+expect_form([[xargs -n1 "$0" < names.txt]] deleted)
+expect_form([[find . -name '*.qvf' -exec "$0" {} +]] refused)
+expect_form([[xargs "$0" < names.txt]] refused)
 file(REMOVE_RECURSE "${scratch}")
