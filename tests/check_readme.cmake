@@ -1,11 +1,12 @@
 # SPDX-License-Identifier: BSD-2-Clause
 # Copyright (c) 2026 The krelvane authors
-# Checks that the messages the README's Usage section shows, in the indented
-# block that begins with the usage line, are the lines that the built
-# krelvane (KRELVANE) writes, with NAME for the name; and that the section's
-# first indented block is the usage line's synopsis.
-include(${CMAKE_CURRENT_LIST_DIR}/program_messages.cmake)
-program_messages("${KRELVANE}" NAME usage failure)
+# Checks the README's Usage section (README) against the built krelvane
+# (KRELVANE): its first indented block is the usage line's synopsis, its
+# indented block that begins with the usage line lists the messages, with
+# NAME for the name, and its sentence on the exit status names the statuses
+# that krelvane gives, and no other number.
+include(${CMAKE_CURRENT_LIST_DIR}/program_behaviour.cmake)
+program_behaviour("${KRELVANE}" NAME)
 
 file(READ "${README}" text)
 if(NOT text MATCHES "\n## Usage\n(.*)")
@@ -14,19 +15,15 @@ endif()
 string(REGEX REPLACE "\n## .*" "" section "${CMAKE_MATCH_1}")  # up to the next heading
 
 # The indented blocks, each without its indentation.
-set(synopsis "")
-set(messages "")
 string(REGEX MATCHALL "\n\n(    [^\n]*\n)+" blocks "\n${section}\n")
-foreach(block IN LISTS blocks)
-    string(REGEX REPLACE "\n    " "\n" block "${block}")
-    string(STRIP "${block}" block)
-    if(synopsis STREQUAL "")
-        set(synopsis "${block}")
-    elseif(block MATCHES "^usage:")
-        set(messages "${block}")
-    endif()
-endforeach()
-
+list(TRANSFORM blocks REPLACE "\n    " "\n")
+list(TRANSFORM blocks STRIP)
+list(GET blocks 0 synopsis)
+list(FILTER blocks INCLUDE REGEX "^usage:")
 string(REGEX REPLACE "^usage: " "" usage_synopsis "${usage}")
-expect_same_text("The README's synopsis" "${synopsis}" "${usage_synopsis}")
-expect_same_text("The README's list of messages" "${messages}" "${usage}\n${failure}")
+expect_same("The README's synopsis" "${synopsis}" "${usage_synopsis}")
+expect_same("The README's list of messages" "${blocks}" "${usage}\n${failure}")
+
+string(REGEX MATCH "[Tt]he exit status [^.]*" sentence "${section}")
+string(REGEX MATCHALL "[0-9]+" listed "${sentence}")
+expect_same("The README's exit statuses (in '${sentence}')" "${listed}" "${statuses}")
