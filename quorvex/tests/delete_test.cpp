@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // Copyright (c) 2026 The krelvane authors
-// What krelvane deletes and what it leaves, with data files of the bundled
-// library. Every run must also show nothing of the library's own report.
-#include <limits.h>
+// What krelvane deletes and what it leaves, with data files of the stand-in.
+// Every run must also show nothing of the library's own report.
 #if __has_include(<link.h>)
 #include <link.h>  // dl_iterate_phdr, which macOS does not have
 #define KRELVANE_TESTS_LOADED_LIBRARIES 1
@@ -20,18 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include "data_files.h"
 #include "hooked_run.h"
 #include "krelvane_run.h"
+#include "platform.h"
 #include "scratch_dir.h"
-#include "search_open.h"
 
 namespace {
-
-#if defined(PATH_MAX)
-constexpr std::size_t path_max = PATH_MAX;
-#else
-constexpr std::size_t path_max = 4096;  // as the library takes it
-#endif
 
 const char chroot_program[] = "/usr/sbin/chroot";
 
@@ -141,7 +135,7 @@ TEST(Delete, RefusesWhatIsNotADataFileAndLeavesItAsItWas) {
         c.what = what;
         return c;
     };
-    const std::string signature = data_file_signature;
+    const std::string signature = signature_text();
     const auto data_still_there = [](const scratch_dir &d) {
         return read_file(d / "data") == data_file_content;
     };
@@ -222,7 +216,7 @@ TEST(Delete, ThePermissionsOfTheCallerDecideWhatIsDeleted) {
     // not read permission, as for rm; but the library works through the
     // directory it opened, and without a flag to open it for search alone
     // it cannot open one that it may not read.
-#if defined(QUORVEX_SEARCH_OPEN_FLAG)
+#if defined(QUORVEX_HAS_SEARCH_OPEN)
     expect_run(run_krelvane({"search-only/data"}, as_user), 0, "");
     EXPECT_FALSE(exists(home + "/search-only/data"));
 #else
@@ -306,9 +300,9 @@ TEST(Delete, ADirectoryPartAsLongAsThePathBufferOrLongerIsRefusedBeforeAnyCall) 
         std::string calls;  // as the hooks record them
     };
     const length_case cases[] = {
-        {path_max - 1, "open\n"},
-        {path_max, ""},
-        {path_max + 1, ""},
+        {std::size_t{QUORVEX_PATH_MAX} - 1, "open\n"},
+        {std::size_t{QUORVEX_PATH_MAX}, ""},
+        {std::size_t{QUORVEX_PATH_MAX} + 1, ""},
     };
     for (const length_case &c : cases) {
         SCOPED_TRACE("a directory part of " + std::to_string(c.length) + " bytes");

@@ -339,7 +339,7 @@ int unlinkat(int dir_fd, const char *path, int flags) {
     return hooked_call<unlinkat_type>(call::unlinkat, "unlinkat", dir_fd, path, flags);
 }
 
-#if defined(FD_NONE)
+#if defined(QUORVEX_HAS_FUNLINKAT)
 // FreeBSD's removal that checks the file itself.
 int funlinkat(int dir_fd, const char *path, int fd, int flags) {
     return hooked_call<int (*)(int, const char *, int, int)>(call::unlinkat, "funlinkat", dir_fd,

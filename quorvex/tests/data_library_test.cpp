@@ -1,23 +1,38 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // Copyright (c) 2026 The krelvane authors
-// The bundled data library, where krelvane relies on it.
+// The stand-in called in the test's own process: what its header promises.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
-#include "library_state.h"
+#include "data_files.h"
+#include "error_report_fixture.h"
 #include "run_process.h"
 #include "scratch_dir.h"
 
 namespace {
 
-using DataLibrary = library_test;
+using DataLibrary = error_report_test;
+
+// What the library prints of its default error stack.
+std::string printed_default_stack() {
+    FILE *stream = std::tmpfile();
+    if (stream == nullptr) throw std::runtime_error("tmpfile failed");
+    EXPECT_EQ(QVEprint2(QVE_DEFAULT, stream), 0);
+    std::string text;
+    std::rewind(stream);
+    for (int c; (c = std::fgetc(stream)) != EOF;) text.push_back(static_cast<char>(c));
+    std::fclose(stream);
+    return text;
+}
 
 // How many descriptors the process has open.
 int open_descriptors() {
