@@ -192,15 +192,20 @@ TEST(ChangingFile, TheFirstLookUpIsMadeInTheDirectoryOpenedSoASwapCannotHideAFif
     ASSERT_EQ(rename((dir / "arena/d.away").c_str(), (dir / "arena/d").c_str()), 0);
 }
 
-TEST(ChangingFile, ANameTurnedIntoAFifoBeforeTheOpenDoesNotMakeItWait) {
+TEST(ChangingFile, ANameTurnedIntoAFifoBeforeTheOpenDoesNotMakeItWaitAndIsNeverRead) {
+    // The FIFO is opened, as no call opens only a regular file, but it is
+    // refused by what the descriptor shows before anything is read from it:
+    // a read would take what a writer put there.
     scratch_dir dir;
     make_data_file(dir / "data");
     make_fifo(dir / "fifo");
-    expect_run(run_krelvane({"data"}, hooked(dir, {rename_at("openat", "fifo", "data")})), 1,
-               failure_line("data"));
+    const process_options options =
+        recording_calls(hooked(dir, {rename_at("openat", "fifo", "data")}), dir / "calls");
+    expect_run(run_krelvane({"data"}, options), 1, failure_line("data"));
     struct stat st;
     ASSERT_EQ(lstat((dir / "data").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(read_file(dir / "calls"), "fstatat\nopenat\nfstat\n") << "the FIFO was read";
 }
 
 TEST(ChangingFile, ASymbolicLinkRenamedOverTheNameBeforeTheOpenIsNotFollowed) {

@@ -343,3 +343,19 @@ TEST(Delete, TheShippedSampleIsADataFile) {
     expect_run(run_krelvane({"sample.qvf"}, {dir.path()}), 0, "");
     EXPECT_FALSE(exists(dir / "sample.qvf"));
 }
+
+TEST(Delete, NoDescriptorOfTheLibraryIsLeftToAProgramStartedDuringTheCall) {
+    // A caller with threads may start a program while the delete runs: the
+    // directory and the file the library holds open must not pass into it.
+    // What a program started before the library opens anything finds open
+    // is the measure.
+    scratch_dir dir;
+    make_dir(dir / "dir");
+    make_data_file(dir / "dir/data");
+    const std::vector<std::string> changes = {list_descriptors_at("open", dir / "before"),
+                                              list_descriptors_at("pread", dir / "during")};
+    expect_run(run_krelvane({"dir/data"}, hooked(dir, changes)), 0, "");
+    EXPECT_FALSE(exists(dir / "dir/data"));
+    ASSERT_TRUE(exists(dir / "during")) << "the hooks never listed the descriptors";
+    EXPECT_EQ(read_file(dir / "during"), read_file(dir / "before"));
+}
