@@ -15,6 +15,7 @@
 
 #include "data_files.h"
 #include "error_report_fixture.h"
+#include "platform.h"
 #include "run_process.h"
 #include "scratch_dir.h"
 
@@ -69,7 +70,7 @@ TEST_F(DataLibrary, DeletesADataFileAndNothingBeside) {
     scratch_dir dir;
     make_data_file(dir / "data");
     write_file(dir / "other", "other\n");
-    EXPECT_GE(QVFdelete((dir / "data").c_str(), QVP_DEFAULT), 0);
+    EXPECT_EQ(QVFdelete((dir / "data").c_str(), QVP_DEFAULT), 0);
     EXPECT_FALSE(exists(dir / "data"));
     EXPECT_EQ(read_file(dir / "other"), "other\n");
     EXPECT_EQ(printed_default_stack().find('#'), std::string::npos);
@@ -78,22 +79,22 @@ TEST_F(DataLibrary, DeletesADataFileAndNothingBeside) {
 TEST_F(DataLibrary, RefusesANullNameAndUnknownAccessProperties) {
     scratch_dir dir;
     make_data_file(dir / "data");
-    EXPECT_LT(QVFdelete(nullptr, QVP_DEFAULT), 0);
+    EXPECT_EQ(QVFdelete(nullptr, QVP_DEFAULT), -1);
     for (qvid_t properties : {qvid_t{1}, qvid_t{-1}, qvid_t{1} << 40}) {
-        EXPECT_LT(QVFdelete((dir / "data").c_str(), properties), 0);
+        EXPECT_EQ(QVFdelete((dir / "data").c_str(), properties), -1);
         EXPECT_TRUE(exists(dir / "data"));
     }
 }
 
 TEST_F(DataLibrary, AFailureIsRecordedWithTheSystemsReason) {
     scratch_dir dir;
-    EXPECT_LT(QVFdelete((dir / "missing").c_str(), QVP_DEFAULT), 0);
+    EXPECT_EQ(QVFdelete((dir / "missing").c_str(), QVP_DEFAULT), -1);
     const std::string report = printed_default_stack();
     EXPECT_NE(report.find("QVFdelete"), std::string::npos) << report;
     EXPECT_NE(report.find(std::strerror(ENOENT)), std::string::npos) << report;
 
     make_data_file(dir / "data");
-    EXPECT_GE(QVFdelete((dir / "data").c_str(), QVP_DEFAULT), 0);
+    EXPECT_EQ(QVFdelete((dir / "data").c_str(), QVP_DEFAULT), 0);
     EXPECT_EQ(printed_default_stack().find("QVFdelete"), std::string::npos)
         << "each delete starts from an empty stack";
 }
@@ -101,7 +102,7 @@ TEST_F(DataLibrary, AFailureIsRecordedWithTheSystemsReason) {
 TEST_F(DataLibrary, ADirectoryPartThatCannotBeOpenedIsRefusedWithTheSystemsReason) {
     scratch_dir dir;
     make_data_file(dir / "data");
-    EXPECT_LT(QVFdelete((dir / "data/data").c_str(), QVP_DEFAULT), 0);
+    EXPECT_EQ(QVFdelete((dir / "data/data").c_str(), QVP_DEFAULT), -1);
     const std::string report = printed_default_stack();
     EXPECT_NE(report.find("cannot open the directory"), std::string::npos) << report;
     EXPECT_NE(report.find(std::strerror(ENOTDIR)), std::string::npos) << report;
@@ -129,7 +130,7 @@ TEST_F(DataLibrary, ARefusalRecordsTheSystemsOwnReasonForTheCallThatFailed) {
         SCOPED_TRACE(c.what);
         {
             const unprivileged_at_call as_user;
-            EXPECT_LT(QVFdelete(c.name.c_str(), QVP_DEFAULT), 0);
+            EXPECT_EQ(QVFdelete(c.name.c_str(), QVP_DEFAULT), -1);
         }
         const std::string report = printed_default_stack();
         EXPECT_NE(report.find(c.record + ": " + std::strerror(c.reason) + "\n"), std::string::npos)
@@ -145,7 +146,7 @@ TEST_F(DataLibrary, LeavesNoDescriptorOpenWhereverItStops) {
     write_file(dir / "text", "just some text\n");
     write_file(dir / "short", "QVF");
     make_dir(dir / "sub");
-    ASSERT_GE(QVEset_auto2(QVE_DEFAULT, nullptr, nullptr), 0);  // no report of the refusals
+    ASSERT_EQ(QVEset_auto2(QVE_DEFAULT, nullptr, nullptr), 0);  // no report of the refusals
     const std::string names[] = {
         dir / "data",     // deleted
         dir / "text",     // refused after the open, at the signature
@@ -164,9 +165,9 @@ TEST_F(DataLibrary, LeavesNoDescriptorOpenWhereverItStops) {
 }
 
 TEST_F(DataLibrary, PrintingToNoStreamFailsCleanly) {
-    ASSERT_GE(QVEset_auto2(QVE_DEFAULT, nullptr, nullptr), 0);
+    ASSERT_EQ(QVEset_auto2(QVE_DEFAULT, nullptr, nullptr), 0);
     fail_a_library_call();  // a record to print
-    EXPECT_LT(QVEprint2(QVE_DEFAULT, nullptr), 0);
+    EXPECT_EQ(QVEprint2(QVE_DEFAULT, nullptr), -1);
 }
 
 TEST_F(DataLibrary, TheDefaultHandlerPrintsADistinctiveReportOnStandardError) {
@@ -177,35 +178,35 @@ TEST_F(DataLibrary, TheDefaultHandlerPrintsADistinctiveReportOnStandardError) {
 
 TEST_F(DataLibrary, CallsTheInstalledHandlerOncePerFailureInItsForm) {
     handler_calls v2_calls, v1_calls;
-    ASSERT_GE(QVEset_auto2(QVE_DEFAULT, counting_handler_v2, &v2_calls), 0);
+    ASSERT_EQ(QVEset_auto2(QVE_DEFAULT, counting_handler_v2, &v2_calls), 0);
     fail_a_library_call();
     EXPECT_EQ(v2_calls.count, 1);
     EXPECT_EQ(v2_calls.stack, QVE_DEFAULT);
 
-    ASSERT_GE(QVEset_auto1(counting_handler_v1, &v1_calls), 0);
+    ASSERT_EQ(QVEset_auto1(counting_handler_v1, &v1_calls), 0);
     fail_a_library_call();
     EXPECT_EQ(v1_calls.count, 1);
     EXPECT_EQ(v2_calls.count, 1);
 
     scratch_dir dir;
     make_data_file(dir / "data");
-    EXPECT_GE(QVFdelete((dir / "data").c_str(), QVP_DEFAULT), 0);
+    EXPECT_EQ(QVFdelete((dir / "data").c_str(), QVP_DEFAULT), 0);
     EXPECT_EQ(v1_calls.count, 1) << "a success reports nothing";
 }
 
 TEST_F(DataLibrary, AGetInTheFormNotInstalledFailsAndWritesNothing) {
     handler_calls calls;
     int marker = 0;
-    ASSERT_GE(QVEset_auto1(counting_handler_v1, &calls), 0);
+    ASSERT_EQ(QVEset_auto1(counting_handler_v1, &calls), 0);
     QVE_auto2_t v2 = counting_handler_v2;
     void *client_data = &marker;
-    EXPECT_LT(QVEget_auto2(QVE_DEFAULT, &v2, &client_data), 0);
+    EXPECT_EQ(QVEget_auto2(QVE_DEFAULT, &v2, &client_data), -1);
     EXPECT_EQ(v2, &counting_handler_v2);
     EXPECT_EQ(client_data, &marker);
 
-    ASSERT_GE(QVEset_auto2(QVE_DEFAULT, counting_handler_v2, &calls), 0);
+    ASSERT_EQ(QVEset_auto2(QVE_DEFAULT, counting_handler_v2, &calls), 0);
     QVE_auto1_t v1 = counting_handler_v1;
-    EXPECT_LT(QVEget_auto1(&v1, &client_data), 0);
+    EXPECT_EQ(QVEget_auto1(&v1, &client_data), -1);
     EXPECT_EQ(v1, &counting_handler_v1);
     EXPECT_EQ(client_data, &marker);
 }
@@ -214,14 +215,105 @@ TEST_F(DataLibrary, OnlyTheDefaultErrorStackExists) {
     uint32_t is_v2 = 7;
     QVE_auto2_t handler = nullptr;
     for (qvid_t stack : {qvid_t{1}, qvid_t{-1}}) {
-        EXPECT_LT(QVEauto_is_v2(stack, &is_v2), 0);
-        EXPECT_LT(QVEget_auto2(stack, &handler, nullptr), 0);
-        EXPECT_LT(QVEset_auto2(stack, nullptr, nullptr), 0);
-        EXPECT_LT(QVEprint2(stack, stderr), 0);
+        EXPECT_EQ(QVEauto_is_v2(stack, &is_v2), -1);
+        EXPECT_EQ(QVEget_auto2(stack, &handler, nullptr), -1);
+        EXPECT_EQ(QVEset_auto2(stack, nullptr, nullptr), -1);
+        EXPECT_EQ(QVEprint2(stack, stderr), -1);
     }
     EXPECT_EQ(is_v2, 7u);
-    ASSERT_GE(QVEget_auto2(QVE_DEFAULT, &handler, nullptr), 0);
+    ASSERT_EQ(QVEget_auto2(QVE_DEFAULT, &handler, nullptr), 0);
     EXPECT_NE(handler, nullptr) << "a refused set changed the handler";
+}
+
+// The one record that a refusal leaves, as QVEprint2 prints it.
+std::string record_of(const std::string &description, int reason = 0) {
+    return "QUORVEX-DIAG: error stack of the Quorvex data library, 1 record(s):\n"
+           "QUORVEX-DIAG:   #0 QVFdelete: " +
+           description + (reason != 0 ? std::string(": ") + std::strerror(reason) : "") + "\n";
+}
+
+TEST_F(DataLibrary, EachRefusalReturnsMinusOneAndRecordsWhatWasRefusedAndWhy) {
+    scratch_dir dir;
+    make_data_file(dir / "data");
+    write_file(dir / "text", "just some text\n");
+    write_file(dir / "short", signature_text().substr(0, 7));
+    make_dir(dir / "sub");
+    make_fifo(dir / "fifo");
+    ASSERT_EQ(QVEset_auto2(QVE_DEFAULT, nullptr, nullptr), 0);
+    // A directory part as long as the buffer that takes it, or longer, is
+    // refused before any call: the system is not asked, so the reason is
+    // the library's own.
+    const std::string long_directory(QUORVEX_PATH_MAX, 'd');
+    struct refusal_case {
+        std::string what;
+        const char *name;
+        qvid_t properties;
+        std::string record;
+    };
+    const std::string name_under_data = dir / "data/x", text = dir / "text",
+                      short_file = dir / "short", sub = dir / "sub", fifo = dir / "fifo",
+                      missing = dir / "missing", slash = dir / "data/",
+                      too_long = long_directory + "/data", longer = long_directory + "d/data",
+                      data = dir / "data";
+    const refusal_case cases[] = {
+        {"no name", nullptr, QVP_DEFAULT, record_of("no file name given")},
+        {"an empty name", "", QVP_DEFAULT, record_of("empty file name", ENOENT)},
+        {"unknown access properties", data.c_str(), 1, record_of("unknown access property list")},
+        {"nothing there", missing.c_str(), QVP_DEFAULT,
+         record_of("cannot look up the file", ENOENT)},
+        {"a directory", sub.c_str(), QVP_DEFAULT, record_of("not a regular file")},
+        {"a FIFO", fifo.c_str(), QVP_DEFAULT, record_of("not a regular file")},
+        {"a text file", text.c_str(), QVP_DEFAULT,
+         record_of("not a data file: the signature does not match")},
+        {"a file shorter than the signature", short_file.c_str(), QVP_DEFAULT,
+         record_of("too short to be a data file")},
+        {"a name under a file", name_under_data.c_str(), QVP_DEFAULT,
+         record_of("cannot open the directory", ENOTDIR)},
+        {"a trailing slash", slash.c_str(), QVP_DEFAULT,
+         record_of("the name ends in a slash, so it is not a file")},
+        {"a directory part as long as the buffer", too_long.c_str(), QVP_DEFAULT,
+         record_of("cannot open the directory", ENAMETOOLONG)},
+        {"a directory part longer than the buffer", longer.c_str(), QVP_DEFAULT,
+         record_of("cannot open the directory", ENAMETOOLONG)},
+    };
+    for (const refusal_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(QVFdelete(c.name, c.properties), -1);
+        EXPECT_EQ(printed_default_stack(), c.record);
+    }
+    EXPECT_EQ(read_file(dir / "data"), data_file_content);
+    EXPECT_EQ(QVFdelete(data.c_str(), QVP_DEFAULT), 0);
+}
+
+TEST_F(DataLibrary, ANullArgumentGivesEachCallItsDocumentedOutcome) {
+    // A null where a call writes a result: QVEauto_is_v2 and QVEprint2 fail;
+    // the gets skip it and succeed; a null handler is one to install.
+    ASSERT_EQ(QVEset_auto2(QVE_DEFAULT, nullptr, nullptr), 0);
+    EXPECT_EQ(QVEauto_is_v2(QVE_DEFAULT, nullptr), -1);
+    EXPECT_EQ(QVEget_auto2(QVE_DEFAULT, nullptr, nullptr), 0);
+    EXPECT_EQ(QVEprint2(QVE_DEFAULT, nullptr), -1);
+    EXPECT_EQ(QVEset_auto1(nullptr, nullptr), 0);
+    EXPECT_EQ(QVEget_auto1(nullptr, nullptr), 0);
+    EXPECT_EQ(QVFdelete(nullptr, QVP_DEFAULT), -1);
+}
+
+TEST_F(DataLibrary, TheErrorReportCallsLeaveTheStackAsTheyFindIt) {
+    // So that what a silenced call recorded is still there once its handler
+    // is back.
+    ASSERT_EQ(QVEset_auto2(QVE_DEFAULT, nullptr, nullptr), 0);
+    ASSERT_EQ(fail_a_library_call(), -1);
+    const std::string recorded = printed_default_stack();
+    ASSERT_NE(recorded.find("QVFdelete"), std::string::npos) << recorded;
+    uint32_t is_v2 = 0;
+    QVE_auto2_t v2 = nullptr;
+    QVE_auto1_t v1 = nullptr;
+    void *client_data = nullptr;
+    EXPECT_EQ(QVEauto_is_v2(QVE_DEFAULT, &is_v2), 0);
+    EXPECT_EQ(QVEget_auto2(QVE_DEFAULT, &v2, &client_data), 0);
+    EXPECT_EQ(QVEset_auto1(nullptr, nullptr), 0);
+    EXPECT_EQ(QVEget_auto1(&v1, &client_data), 0);
+    EXPECT_EQ(QVEset_auto2(QVE_DEFAULT, nullptr, nullptr), 0);
+    EXPECT_EQ(printed_default_stack(), recorded);
 }
 
 }  // namespace

@@ -215,8 +215,10 @@ TEST(Delete, ThePermissionsOfTheCallerDecideWhatIsDeleted) {
     // Removing a name needs write and search permission on its directory,
     // not read permission, as for rm; but the library works through the
     // directory it opened, and without a flag to open it for search alone
-    // it cannot open one that it may not read.
-#if defined(QUORVEX_HAS_SEARCH_OPEN)
+    // it cannot open one that it may not read. Linux has such a flag
+    // (O_PATH), so there it is deleted whatever platform.h says.
+#if defined(QUORVEX_HAS_SEARCH_OPEN) || \
+    (defined(__linux__) && !defined(QUORVEX_ASSUME_NO_SEARCH_OPEN))
     expect_run(run_krelvane({"search-only/data"}, as_user), 0, "");
     EXPECT_FALSE(exists(home + "/search-only/data"));
 #else
