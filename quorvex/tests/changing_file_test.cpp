@@ -58,10 +58,10 @@ void make_socket(const std::string &path) {
     ASSERT_LT(path.size(), sizeof address.sun_path) << path;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0) << std::strerror(errno);
-    const int bound = bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+    const int bound =
+        fd >= 0 ? bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) : -1;
     const int error = errno;
-    close(fd);
+    if (fd >= 0) close(fd);
     ASSERT_EQ(bound, 0) << path << ": " << std::strerror(error);
 }
 
