@@ -17,17 +17,20 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCE_DIR}" -B "${TREE}/build"
         -DKRELVANE_SYSTEM_QUORVEX=ON "-DCMAKE_PREFIX_PATH=${TREE}/nothing-here"
         -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF -DCMAKE_FIND_USE_SYSTEM_ENVIRONMENT_PATH=OFF
     RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-# CMake wraps a long message over lines.
-string(REGEX REPLACE "[ \n]+" " " said "${err}")
 if(status EQUAL 0)
     message(FATAL_ERROR "Configured with KRELVANE_SYSTEM_QUORVEX=ON and no data library:\n${out}${err}")
 endif()
-foreach(text IN ITEMS "KRELVANE_SYSTEM_QUORVEX is ON, but no installed Quorvex data library was found"
-                      "CMAKE_PREFIX_PATH")
-    string(FIND "${said}" "${text}" at)
-    if(at EQUAL -1)
-        message(FATAL_ERROR "The refusal does not say '${text}':\n${err}")
-    endif()
-endforeach()
+# One error, and it is this one (CMake wraps a long message over lines).
+string(REGEX MATCHALL "CMake Error" errors "${err}")
+list(LENGTH errors count)
+string(REGEX REPLACE "[ \n]+" " " said "${err}")
+string(REGEX REPLACE "^.*CMake Error at [^:]*:[0-9]+ \\(message\\): " "" message_text "${said}")
+set(first "KRELVANE_SYSTEM_QUORVEX is ON, but no installed Quorvex data library was found")
+string(FIND "${message_text}" "${first}" at_first)
+string(FIND "${message_text}" "CMAKE_PREFIX_PATH" at_hint)
+if(NOT count EQUAL 1 OR NOT at_first EQUAL 0 OR at_hint EQUAL -1)
+    message(FATAL_ERROR "The configuration did not stop with the one error '${first}', "
+                        "naming CMAKE_PREFIX_PATH; it said:\n${err}")
+endif()
 message(STATUS "refused, saying: ${said}")
 file(REMOVE_RECURSE "${TREE}")
