@@ -4,9 +4,9 @@
 # position-independent executable (when the build is, PIE), stack-protected,
 # with fortified calls (in a configuration CMake optimises, OPTIMISED), and
 # with read-only relocations. A matter that the flags given to the build
-# (GIVEN_FLAGS) mention is theirs, as the build then adds nothing of its
-# own, and is not checked. Lazy binding is kept on purpose, so -z now is not
-# looked for.
+# (GIVEN_FLAGS) mention is theirs, dpkg's no-pie specs file included, as
+# the build then adds nothing of its own, and is not checked. Lazy binding
+# is kept on purpose, so -z now is not looked for.
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 if(NOT HARDENED)
     skip_check("this compiler is not one whose hardening flags the build adds")
@@ -30,7 +30,7 @@ function(expect_readelf matter given_regex option regex)
 endfunction()
 
 if(PIE)
-    expect_readelf("position-independent executable" " -f?no-pie | -fno-PIE " -h "Type: +DYN")
+    expect_readelf("position-independent executable" "no-pie|no-PIE" -h "Type: +DYN")
 endif()
 expect_readelf("stack protector" "stack-protector" --dyn-syms "__stack_chk_fail")
 if(OPTIMISED)
