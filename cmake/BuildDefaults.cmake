@@ -5,8 +5,9 @@
 # unless another type is asked for, and Release as the default configuration
 # of a multi-config generator (what `cmake --build` builds and
 # `cmake --install` installs); C++17 (or the later standard a user asks for)
-# without extensions; the GNU install directories, and the modes of the
-# directories that an install creates (cmake/InstallModes.cmake).
+# without extensions; the GNU install directories, and a warning from an
+# install under a umask that makes its directories private
+# (cmake/PrivateUmask.cmake).
 include_guard(GLOBAL)
 
 if(CMAKE_SOURCE_DIR STREQUAL CMAKE_BINARY_DIR)
@@ -42,8 +43,4 @@ set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 
 include(GNUInstallDirs)
-# Files get install()'s own fixed modes (0644, 0755 for programs); this does
-# the same for the directories an install creates. Directories that exist
-# already keep theirs.
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+include(PrivateUmask)

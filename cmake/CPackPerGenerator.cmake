@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: BSD-2-Clause
 # Copyright (c) 2026 The krelvane authors
 # Read by cpack for each generator, before it packs.
+include(${CMAKE_CURRENT_LIST_DIR}/PrivateUmask.cmake)
 
 # CPack finds the files it packs with globs over its staging tree, under the
 # directory it packs in: there, a '[', ']', '*' or '?' in the path makes it
