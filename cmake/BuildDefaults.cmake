@@ -10,7 +10,10 @@
 # (cmake/PrivateUmask.cmake).
 include_guard(GLOBAL)
 
-if(CMAKE_SOURCE_DIR STREQUAL CMAKE_BINARY_DIR)
+# Compared by real paths, so that a link to either is no way round.
+file(REAL_PATH "${CMAKE_SOURCE_DIR}" real_source_dir)
+file(REAL_PATH "${CMAKE_BINARY_DIR}" real_binary_dir)
+if(real_source_dir STREQUAL real_binary_dir)
     message(FATAL_ERROR "Build out of the source tree, for instance: cmake -S . -B build "
                         "(and remove the CMakeCache.txt and CMakeFiles/ that this attempt left here)")
 endif()
@@ -44,3 +47,13 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 
 include(GNUInstallDirs)
 include(PrivateUmask)
+# A '..' in an install directory would climb out of the prefix (or DESTDIR, or what cpack
+# packs): the files would land elsewhere, and be missing from the package.
+get_cmake_property(install_dir_variables VARIABLES)
+list(FILTER install_dir_variables INCLUDE REGEX "^CMAKE_INSTALL_[A-Z]*DIR$")
+foreach(variable IN LISTS install_dir_variables)
+    if(${variable} MATCHES "(^|/)\\.\\.(/|$)")
+        message(FATAL_ERROR "${variable} is '${${variable}}', whose '..' would climb out of where it points: "
+                            "give it without '..'")
+    endif()
+endforeach()
