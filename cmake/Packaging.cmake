@@ -6,9 +6,9 @@
 #   cpack -G DEB     a Debian package: the components Runtime and Debian,
 #                    dependencies from dpkg-shlibdeps, stripped binaries
 #
-# and the source tarball of exactly what git tracks at HEAD (CPack's own
-# source package, which would take whatever lies in the checkout, is not
-# offered):
+# and the source tarball of exactly what git has at HEAD, refused for a tree
+# with changes not committed (CPack's own source package, which would take
+# whatever lies in the checkout, is not offered):
 #
 #   cmake --build <build> --target dist
 #
@@ -49,11 +49,9 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackPerGenerator.cmake)
 include(CPack)
 file(REMOVE ${PROJECT_BINARY_DIR}/CPackSourceConfig.cmake)
 
-# The source tarball. Its entries carry the commit's time, so it is
-# reproducible as it is.
-set(dist_name ${PROJECT_NAME}-${PROJECT_VERSION})
+# The source tarball (cmake/scripts/dist.cmake). Its entries carry the
+# commit's time, so it is reproducible as it is.
 add_custom_target(dist
-    COMMAND git -C ${PROJECT_SOURCE_DIR} archive --format=tar.gz --prefix=${dist_name}/
-            -o ${PROJECT_BINARY_DIR}/${dist_name}.tar.gz HEAD
-    COMMENT "Writing ${dist_name}.tar.gz from the files git tracks at HEAD"
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DOUTPUT_DIR=${PROJECT_BINARY_DIR}
+            -DNAME=${PROJECT_NAME} -P ${CMAKE_CURRENT_LIST_DIR}/scripts/dist.cmake
     VERBATIM)
