@@ -40,6 +40,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(DebianFiles)
+include(DebianArchitecture)
 
 # Read by cpack for each generator: which components it packs, and a check
 # of the build directory's path.
