@@ -51,29 +51,36 @@ installed("'..' in the prefix" "" ${SCRATCH}/climbed/new/../inst)
 expect_mode("'..' in the prefix, the directory climbed through" ${SCRATCH}/climbed 0700)
 expect_exists("'..' in the prefix: krelvane installed" ${SCRATCH}/climbed/inst/bin/krelvane)
 
-# A ';' in the prefix and in DESTDIR: one path each, nothing made beside it
-# or in the working directory, and the install's directories as the umask
-# makes them.
-file(MAKE_DIRECTORY ${SCRATCH}/semi)
+# A ';' in the prefix and in DESTDIR: one path each, nothing made or changed
+# beside it or in the working directory (where the halves 'c' and 'd' are
+# private directories), and the install's directories as the umask makes
+# them.
+file(MAKE_DIRECTORY ${SCRATCH}/semi/c ${SCRATCH}/d)
+execute_process(COMMAND chmod 0700 ${SCRATCH}/semi/c ${SCRATCH}/d)
 installed("';' in the prefix" "" "${SCRATCH}/semi/a;b")
 installed("';' in DESTDIR" "${SCRATCH}/semi/c;d" /usr)
 expect_exists("';' in the prefix: krelvane installed" "${SCRATCH}/semi/a;b/bin/krelvane")
 expect_exists("';' in DESTDIR: krelvane installed" "${SCRATCH}/semi/c;d/usr/bin/krelvane")
 expect_mode("';' in the prefix, its bin" "${SCRATCH}/semi/a;b/bin" 0755)
 expect_mode("';' in DESTDIR, its usr/bin" "${SCRATCH}/semi/c;d/usr/bin" 0755)
-foreach(stray IN ITEMS semi/a semi/b semi/c semi/d b d bin usr)
+foreach(stray IN ITEMS semi/a semi/b semi/d b bin usr d/usr)
     expect("';': nothing made at ${stray}" NOT EXISTS ${SCRATCH}/${stray})
 endforeach()
+expect_mode("';': the unrelated directory semi/c" ${SCRATCH}/semi/c 0700)
+expect_mode("';': the unrelated directory d" ${SCRATCH}/d 0700)
 
-# An install that fails (share is a file, so the manual page cannot be
-# installed), then one that succeeds: the directories as the umask makes them.
+# An install under umask 077 that fails (share is a file, so the manual page
+# cannot be installed) says what its umask does; then one under 022 that
+# succeeds: what the first made stays as it made it, the rest as 022 makes it.
 file(MAKE_DIRECTORY ${SCRATCH}/pmc)
 file(TOUCH ${SCRATCH}/pmc/share)
 set(ENV{DESTDIR} "")
-run(022 ${CMAKE_COMMAND} --install ${BUILD_DIR} --config ${CONFIG} --prefix ${SCRATCH}/pmc)
+run(077 ${CMAKE_COMMAND} --install ${BUILD_DIR} --config ${CONFIG} --prefix ${SCRATCH}/pmc)
 expect("an install that cannot make share/ fails" NOT run_result EQUAL 0)
+expect("the failed install warns of its umask" run_error MATCHES "umask 0077 takes read or search")
 file(REMOVE ${SCRATCH}/pmc/share)
 installed("the install after a failed one" "" ${SCRATCH}/pmc)
-foreach(dir IN ITEMS bin share share/man share/man/man1 share/doc/krelvane)
+expect_mode("after a failed install, the directory it made" ${SCRATCH}/pmc/bin 0700)
+foreach(dir IN ITEMS share share/man share/man/man1 share/doc/krelvane)
     expect_mode("after a failed install, ${dir}" ${SCRATCH}/pmc/${dir} 0755)
 endforeach()
