@@ -61,7 +61,7 @@ umask_independent() {
     default_build
     for mask in 0222 0777; do
         echo "umask $mask:"
-        (umask "$mask" && "$default_dir/tests/krelvane_delete_tests")
+        (umask "$mask" && "$default_dir/quorvex/tests/quorvex_delete_tests")
     done
 }
 
@@ -72,7 +72,7 @@ umask_independent() {
 no_search_open() {
     local dir=build-ci/no-search-open home=$scratch/no-search-open status=0
     preset_built no-search-open
-    gtest_selected "$dir/tests/krelvane_delete_tests" Delete.ThePermissionsOfTheCallerDecideWhatIsDeleted \
+    gtest_selected "$dir/quorvex/tests/quorvex_delete_tests" Delete.ThePermissionsOfTheCallerDecideWhatIsDeleted \
         ChangingFile.ADirectoryOfThePathSwappedForALinkRemovesNothingOutsideTheDirectoryOpened
     # And krelvane itself, run by an ordinary user on a data file in such a
     # directory of its own, so that the build switch is held by what the

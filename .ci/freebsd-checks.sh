@@ -26,9 +26,9 @@ freebsd() {
     built "$build" --toolchain "$freebsd_toolchain" -DCMAKE_SYSROOT="$sysroot"
     mkdir -p "$payload"
     cmake --install "$build" --prefix "$payload/installed" >/dev/null
-    tests=$(cd "$build/tests" && find . -maxdepth 1 -type f -name '*_tests' | sed 's|^\./||' | sort | tr '\n' ' ')
+    tests=$(cd "$build" && find tests quorvex/tests -maxdepth 1 -type f -name '*_tests' | sort | tr '\n' ' ')
     # The test programs name the build tree's files by their absolute paths.
-    (cd / && tar -cf - "${build#/}/bin" "${build#/}/tests" "${source#/}/examples/sample.qvf") \
+    (cd / && tar -cf - "${build#/}/bin" "${build#/}/tests" "${build#/}/quorvex/tests" "${source#/}/examples/sample.qvf") \
         >"$payload/tree.tar"
     printf 'BUILD=%s\nTESTS="%s"\n' "$build" "$tests" >"$payload/env.sh"
     cp .ci/freebsd-guest.sh "$payload/run.sh"

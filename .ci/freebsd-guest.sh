@@ -28,7 +28,7 @@ check "installed krelvane -f refuses quietly" /payload/.ci/refuses-text "$k" -f
 
 for test in $TESTS; do
     echo "--- $test"
-    (cd "$work" && "$BUILD/tests/$test") >"$work/log" 2>&1
+    (cd "$work" && "$BUILD/$test") >"$work/log" 2>&1
     status=$?
     cat "$work/log"
     check "$test passes" [ $status -eq 0 ]
