@@ -21,7 +21,10 @@ set(prefix "${SCRATCH}/prefix")
 set(libdir "${prefix}/lib")
 
 if(STEP STREQUAL "stand-in")
-    file(REMOVE_RECURSE "${prefix}")
+    # SCRATCH is outside the trees, in a shared directory such as /tmp: it is
+    # made afresh, private, and the check fails if another made it first.
+    file(REMOVE_RECURSE "${SCRATCH}")
+    run(out mkdir -m 700 "${SCRATCH}")
     configure_tree("${SOURCE_DIR}/quorvex" "${SCRATCH}/stand-in" "-DCMAKE_INSTALL_PREFIX=${prefix}"
         -DCMAKE_INSTALL_LIBDIR=lib -DBUILD_TESTING=OFF)
     build_tree("${SCRATCH}/stand-in" quorvex)
