@@ -24,6 +24,10 @@ cross_compile() {
     done
     [ -n "$(ls "$flags")" ] || { echo "no flags read from $dir/*/compile_commands.json"; return 1; }
     .ci/cross-trees "$KRELVANE_SHARED/cross" "$trees"
+    # Without GoogleTest's sources cross-check links no test program: it
+    # would link them by the file names of an older tests/ layout. The
+    # freebsd step builds, links and runs every test program there.
+    rm -rf "$trees/common/gtest-src"
     CROSS_CHECK_LLVM=$llvm CROSS_REAL_CXX=clang++-$llvm CROSS_CHECK_TREES=$PWD/$trees CROSS_FLAGS=$flags \
         CLANGXX=$PWD/.ci/cross-compiler \
         "$KRELVANE_SHARED/cross/cross-check" -p . -o "$scratch/cross"

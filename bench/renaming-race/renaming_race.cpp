@@ -21,7 +21,7 @@
 #include <iterator>
 #include <string>
 
-#include "data_file_format.h"
+#include "../../quorvex/src/data_file_format.h"  // the signature, as the stand-in has it
 
 namespace {
 

@@ -75,10 +75,10 @@ typedef qvstatus_t (*QVE_auto1_t)(void *client_data);
  *
  * The window: only on FreeBSD 13.0 and later are the last check that the
  * name still names the file checked and its removal one system call.
- * Elsewhere they are two, and anything put at the name in the instant between them is
- * removed in place of the data file: a file, a FIFO, a symbolic link, a
- * socket or a device, whether renamed there, exchanged with the data file,
- * or created there. A directory or a mount point never is. The call then
+ * Elsewhere they are two, and anything put at the name in the instant
+ * between them is removed in place of the data file: a file, a FIFO, a
+ * symbolic link, a socket or a device, whether renamed there, exchanged
+ * with the data file, or created there. A directory or a mount point never is. The call then
  * returns 0 while the data file survives under the other name. Only someone
  * who may write the directory can put anything there, and they could remove
  * any of it with rm. The steps, and what each one guards against, are in

@@ -144,7 +144,7 @@ TEST_F(DataLibrary, LeavesNoDescriptorOpenWhereverItStops) {
     scratch_dir dir;
     make_data_file(dir / "data");
     write_file(dir / "text", "just some text\n");
-    write_file(dir / "short", "QVF");
+    write_file(dir / "short", signature_text().substr(0, 3));
     make_dir(dir / "sub");
     ASSERT_EQ(QVEset_auto2(QVE_DEFAULT, nullptr, nullptr), 0);  // no report of the refusals
     const std::string names[] = {
