@@ -21,7 +21,8 @@ if(CPACK_GENERATOR STREQUAL "DEB")
     if(NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
         message(FATAL_ERROR "No Debian architecture is known for this build's binaries (from the compiler's "
                             "-print-multiarch and dpkg-architecture): cpack makes no .deb that could be "
-                            "labelled with another one. Set CPACK_DEBIAN_PACKAGE_ARCHITECTURE at configure.")
+                            "labelled with another one. Install dpkg-dev, which has dpkg-architecture, and configure "
+                            "the build again, or set CPACK_DEBIAN_PACKAGE_ARCHITECTURE at configure.")
     endif()
     set(CPACK_SET_DESTDIR ON)
     set(CPACK_INSTALL_PREFIX /usr)

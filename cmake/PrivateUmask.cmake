@@ -8,7 +8,9 @@
 #  - included by a project, this file makes every install run it too, once,
 #    and the install prints one warning (and installs as asked);
 #  - included by cpack (cmake/CPackPerGenerator.cmake), it refuses to pack,
-#    as a package with a private directory in it is of no use.
+#    as a package with a private directory in it is of no use, and refuses
+#    too a umask that leaves write to group or others (002, say): the
+#    package's directories would be writable by them once installed.
 include_guard(GLOBAL)
 get_property(private_umask_role GLOBAL PROPERTY CMAKE_ROLE)
 if(private_umask_role STREQUAL "PROJECT")
@@ -19,9 +21,11 @@ endif()
 execute_process(COMMAND sh -c umask OUTPUT_VARIABLE private_umask OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(private_umask MATCHES "([0-7])([0-7])$")
     math(EXPR private_umask_taken "(${CMAKE_MATCH_1} | ${CMAKE_MATCH_2}) & 5")
-    if(private_umask_taken AND private_umask_role STREQUAL "CPACK")
+    math(EXPR private_umask_left_write "~(${CMAKE_MATCH_1} & ${CMAKE_MATCH_2}) & 2")
+    if((private_umask_taken OR private_umask_left_write) AND private_umask_role STREQUAL "CPACK")
         message(FATAL_ERROR "cpack refuses to pack under umask ${private_umask}, which would make the package's "
-                            "directories private: pack under umask 022, as in: (umask 022 && cpack)")
+                            "directories private, or writable by group or others: pack under umask 022, as in: "
+                            "(umask 022 && cpack)")
     elseif(private_umask_taken)
         message(WARNING "umask ${private_umask} takes read or search from group or others: the directories this "
                         "install makes are private to their owner. Install under umask 022 for a system install.")

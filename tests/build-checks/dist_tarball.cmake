@@ -73,3 +73,12 @@ expect("clean checkout: the stale link's target is untouched" untouched)
 execute_process(COMMAND tar -xzf ${SCRATCH}/out-clean/krelvane-3.0.0.tar.gz -O krelvane-3.0.0/CMakeLists.txt
     OUTPUT_VARIABLE packed)
 expect("clean checkout: the tarball holds HEAD's files" "x${packed}" MATCHES "VERSION 3\\.0\\.0")
+
+# The tarball's name taken by a directory: the rename fails, and no partial
+# tarball is left beside it.
+file(MAKE_DIRECTORY ${SCRATCH}/out-taken/krelvane-3.0.0.tar.gz/in-the-way)
+dist("name taken" ${SCRATCH}/clean ${SCRATCH}/out-taken)
+expect("tarball's name taken by a directory: fails" NOT run_result EQUAL 0)
+expect("tarball's name taken by a directory: with the reason" run_error MATCHES "could not be renamed")
+expect("tarball's name taken by a directory: no partial tarball left"
+    NOT EXISTS ${SCRATCH}/out-taken/krelvane-3.0.0.tar.gz.part)

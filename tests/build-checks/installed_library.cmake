@@ -14,6 +14,7 @@
 #   given only PKG_CONFIG_PATH: found through pkg-config.
 # STEP=files: the same with its pkg-config file removed too, given only
 #   Quorvex_ROOT: found by its header and library file.
+# STEP=remove: SCRATCH removed (the fixture's cleanup).
 # In each of the last three, krelvane loads the library by its SONAME, its
 # RUNPATH (built and installed) is the library's directory, and it deletes a
 # data file.
@@ -21,11 +22,21 @@ include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 set(prefix "${SCRATCH}/prefix")
 set(libdir "${prefix}/lib")
 
-if(STEP STREQUAL "stand-in")
-    # SCRATCH is outside the trees, in a shared directory such as /tmp: it is
-    # made afresh, private, and the check fails if another made it first.
-    file(REMOVE_RECURSE "${SCRATCH}")
+# SCRATCH is outside the trees, in a shared directory such as /tmp, at a name
+# others can foresee: it is made afresh, private, and the check fails if
+# another made it first. Only a SCRATCH that this build made, as MADE (a file
+# in the build tree) records, is removed: removing another's would walk a
+# tree that they can change during the walk.
+if(STEP STREQUAL "stand-in" OR STEP STREQUAL "remove")
+    if(EXISTS "${MADE}")
+        file(REMOVE_RECURSE "${SCRATCH}")
+        file(REMOVE "${MADE}")
+    endif()
+    if(STEP STREQUAL "remove")
+        return()
+    endif()
     run(out mkdir -m 700 "${SCRATCH}")
+    file(WRITE "${MADE}" "${SCRATCH}\n")
     configure_tree("${SOURCE_DIR}/quorvex" "${SCRATCH}/stand-in" "-DCMAKE_INSTALL_PREFIX=${prefix}"
         -DCMAKE_INSTALL_LIBDIR=lib -DBUILD_TESTING=OFF)
     build_tree("${SCRATCH}/stand-in" quorvex)

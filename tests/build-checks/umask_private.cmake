@@ -4,7 +4,8 @@
 #
 # An install under a umask that takes read or search from group or others
 # warns once and installs as asked, its directories as the umask makes them;
-# cpack under such a umask refuses, naming umask 022, and leaves no package.
+# cpack under such a umask, or one that leaves write to group or others,
+# refuses, naming umask 022, and leaves no package.
 include(${CMAKE_CURRENT_LIST_DIR}/install_common.cmake)
 
 set(warning "takes read or search from group or others")
@@ -22,14 +23,17 @@ foreach(case IN ITEMS "077 1 0700" "027 1 0750" "022 0 0755" "002 0 0775")
     expect_mode("install under umask ${mask}: the program" ${SCRATCH}/prefix-${mask}/bin/krelvane 0755)
 endforeach()
 
-foreach(generator IN ITEMS TGZ DEB)
-    run(077 cpack --config ${BUILD_DIR}/CPackConfig.cmake -C ${CONFIG} -G ${generator} -B ${SCRATCH}/packed)
-    expect("cpack -G ${generator} under umask 077 refuses" NOT run_result EQUAL 0)
-    expect("cpack -G ${generator} under umask 077 names umask 022" run_error MATCHES "umask 022")
+# 002 leaves the package's directories writable by group.
+foreach(mask IN ITEMS 077 002)
+    foreach(generator IN ITEMS TGZ DEB)
+        run(${mask} cpack --config ${BUILD_DIR}/CPackConfig.cmake -C ${CONFIG} -G ${generator} -B ${SCRATCH}/packed)
+        expect("cpack -G ${generator} under umask ${mask} refuses" NOT run_result EQUAL 0)
+        expect("cpack -G ${generator} under umask ${mask} names umask 022" run_error MATCHES "umask 022")
+    endforeach()
 endforeach()
 file(GLOB packages ${SCRATCH}/packed/*.tar.gz ${SCRATCH}/packed/*.deb)
 list(LENGTH packages packages)
-expect("no package under umask 077" packages EQUAL 0)
+expect("no package under umask 077 or 002" packages EQUAL 0)
 
 run(022 cpack --config ${BUILD_DIR}/CPackConfig.cmake -C ${CONFIG} -G TGZ -B ${SCRATCH}/packed)
 expect("cpack -G TGZ under umask 022" run_result EQUAL 0)
