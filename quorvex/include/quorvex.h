@@ -49,10 +49,12 @@ typedef qvstatus_t (*QVE_auto1_t)(void *client_data);
  * the directory that holds it. Nothing else is removed, but for the window
  * below: not a symbolic link (nor what it leads to), a directory, a FIFO, a
  * device, nor a file of other content. Nothing is read from a file that is
- * not regular, and a FIFO or a device is never waited on. What the call
- * opens, and the eight bytes it reads of a regular file, it opens and reads
- * with the caller's rights, whoever owns the file. Every descriptor the call
- * opens is close-on-exec and closed before it returns.
+ * not regular, and a FIFO or a device is never waited on; but one put at the
+ * name in the instant before the open is opened, and then refused, and
+ * opening it acts as any open does (a writer waiting on a FIFO goes on).
+ * What the call opens, and the eight bytes it reads of a regular file, it
+ * opens and reads with the caller's rights, whoever owns the file. Every
+ * descriptor the call opens is close-on-exec and closed before it returns.
  * `access_properties` must be QVP_DEFAULT, the only property list there is.
  *
  * Returns: 0 when the file was deleted, -1 when it was not.
