@@ -263,7 +263,9 @@ TEST(ChangingFile, ADirectoryExchangedInRightBeforeTheRemovalIsNeverRemoved) {
         struct stat st;
         ASSERT_EQ(lstat((dir / "data").c_str(), &st), 0) << "the directory went";
         EXPECT_TRUE(S_ISDIR(st.st_mode));
-        if (!empty) EXPECT_EQ(read_file(dir / "data/inside"), text_content);
+        if (!empty) {
+            EXPECT_EQ(read_file(dir / "data/inside"), text_content);
+        }
     }
 }
 
