@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // Copyright (c) 2026 The krelvane authors
 // The two accepted forms of the command line and the usage line for any
-// other, as a user meets them. Nothing here needs a data file, so these run
-// against any data library.
+// other, as a user meets them. The only data files here are copies of the
+// shipped sample, so these run against any data library.
 #include <unistd.h>
 
 #include <cerrno>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,6 @@
 #include "krelvane_run.h"
 #include "scratch_dir.h"
 
-// That none of the files named is deleted needs data files of the stand-in:
-// Delete.AMalformedCommandLineDeletesNoneOfTheFilesItNames.
 TEST(CommandLine, MalformedFormsGiveTheUsageLineAndStatusOne) {
     scratch_dir dir;
     for (const auto &operands : malformed_command_lines) {
@@ -44,4 +43,21 @@ TEST(CommandLine, TheUsageLineNamesKrelvaneWhateverNameItWasInvokedBy) {
             expect_run(run_process(KRELVANE_PATH, argv, {dir.path()}), 1, usage_line);
         }
     }
+}
+
+TEST(CommandLine, AMalformedCommandLineDeletesNoneOfTheFilesItNames) {
+    scratch_dir dir;
+    std::set<std::string> names;
+    for (const auto &operands : malformed_command_lines) {
+        for (const auto &operand : operands) {
+            if (!operand.empty()) names.insert(operand);
+        }
+    }
+    const std::string sample = read_file(SAMPLE_DATA_FILE);
+    for (const auto &name : names) write_file(dir / name, sample);
+    for (const auto &operands : malformed_command_lines) {
+        SCOPED_TRACE(::testing::PrintToString(operands));
+        expect_run(run_krelvane(operands, {dir.path()}), 1, usage_line);
+    }
+    for (const auto &name : names) EXPECT_TRUE(exists(dir / name)) << name;
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // Copyright (c) 2026 The krelvane authors
 // The failure line, exactly as a user meets it, and what an unwritable
-// standard error does to a run. Nothing here needs a data file, so these run
-// against any data library.
+// standard error does to a run. The only data file here is a copy of the
+// shipped sample, so these run against any data library.
 #include <unistd.h>
 
 #include <string>
@@ -53,4 +53,11 @@ TEST(Messages, AnUnwritableStandardErrorNeitherKillsNorChangesTheStatus) {
             expect_run(run_krelvane(operands, {dir.path(), state}), 1, "");
         }
     }
+}
+
+TEST(Messages, ADeleteSucceedsWithStandardErrorClosed) {
+    scratch_dir dir;
+    write_file(dir / "data", read_file(SAMPLE_DATA_FILE));
+    expect_run(run_krelvane({"data"}, {dir.path(), error_stream::closed}), 0, "");
+    EXPECT_FALSE(exists(dir / "data"));
 }

@@ -49,10 +49,12 @@ typedef qvstatus_t (*QVE_auto1_t)(void *client_data);
  * the directory that holds it. Nothing else is removed, but for the window
  * below: not a symbolic link (nor what it leads to), a directory, a FIFO, a
  * device, nor a file of other content. Nothing is read from a file that is
- * not regular, and a FIFO or a device is never waited on. What the call
- * opens, and the eight bytes it reads of a regular file, it opens and reads
- * with the caller's rights, whoever owns the file. Every descriptor the call
- * opens is close-on-exec and closed before it returns.
+ * not regular, and a FIFO or a device is never waited on; but one put at the
+ * name in the instant before the open is opened, and then refused, and
+ * opening it acts as any open does (a writer waiting on a FIFO goes on).
+ * What the call opens, and the eight bytes it reads of a regular file, it
+ * opens and reads with the caller's rights, whoever owns the file. Every
+ * descriptor the call opens is close-on-exec and closed before it returns.
  * `access_properties` must be QVP_DEFAULT, the only property list there is.
  *
  * Returns: 0 when the file was deleted, -1 when it was not.
@@ -65,24 +67,25 @@ typedef qvstatus_t (*QVE_auto1_t)(void *client_data);
  *
  * Fails: for a null or empty `name`, a name that ends in a slash, access
  * properties other than QVP_DEFAULT, a directory part of PATH_MAX bytes or
- * more (ENAMETOOLONG, before any system call), a directory part that cannot
- * be opened (where the system has no flag to open a directory for search
- * alone, as on DragonFly and macOS, that includes one the caller may search
- * but not read), nothing at the name, anything there that is not a regular
- * file, a file the caller may not read, one shorter than the signature or
- * without it, a file that no longer is at the name when it is removed, and
- * a removal the system refuses.
+ * more, or 4096 where the system defines no PATH_MAX (ENAMETOOLONG, before
+ * any system call), a directory part that cannot be opened (where the system
+ * has no flag to open a directory for search alone, as on DragonFly and
+ * macOS, that includes one the caller may search but not read), nothing at
+ * the name, anything there that is not a regular file, a file the caller may
+ * not read, one shorter than the signature or without it, a file that no
+ * longer is at the name when it is removed, and a removal the system
+ * refuses.
  *
  * The window: only on FreeBSD 13.0 and later are the last check that the
  * name still names the file checked and its removal one system call.
  * Elsewhere they are two, and anything put at the name in the instant
  * between them is removed in place of the data file: a file, a FIFO, a
  * symbolic link, a socket or a device, whether renamed there, exchanged
- * with the data file, or created there. A directory or a mount point never is. The call then
- * returns 0 while the data file survives under the other name. Only someone
- * who may write the directory can put anything there, and they could remove
- * any of it with rm. The steps, and what each one guards against, are in
- * quorvex/src/file_delete.cpp.
+ * with the data file, or created there. A directory or a mount point never
+ * is. The call then returns 0 while the data file survives under the other
+ * name. Only someone who may write the directory can put anything there,
+ * and they could remove any of it with rm. The steps, and what each one
+ * guards against, are in quorvex/src/file_delete.cpp.
  */
 QV_API qvstatus_t QVFdelete(const char *name, qvid_t access_properties);
 
@@ -114,10 +117,13 @@ QV_API qvstatus_t QVEget_auto1(QVE_auto1_t *handler, void **client_data);
 QV_API qvstatus_t QVEset_auto1(QVE_auto1_t handler, void *client_data);
 
 /*
- * Prints the records on an error stack to `stream`, oldest first. Fails for
- * a stack other than QVE_DEFAULT or a null stream. The library starts with a
- * version-2 handler of its own installed, which prints the default stack
- * this way to standard error (or to the stream given as its client data).
+ * Prints the records on an error stack to `stream`, oldest first, and
+ * returns 0; records nothing and leaves the stack as it finds it. Fails,
+ * returning -1 and writing nothing, for a stack other than QVE_DEFAULT or a
+ * null stream; a write to the stream that fails is not reported. The
+ * library starts with a version-2 handler of its own installed, which
+ * prints the default stack this way to standard error (or to the stream
+ * given as its client data).
  */
 QV_API qvstatus_t QVEprint2(qvid_t stack, FILE *stream);
 

@@ -246,6 +246,29 @@ TEST(ChangingFile,
     }
 }
 
+TEST(ChangingFile, ADirectoryExchangedInRightBeforeTheRemovalIsNeverRemoved) {
+    // The window's one exception (quorvex.h): the removal never takes a
+    // directory, empty or not, whether the system refuses it or funlinkat
+    // sees that the name no longer names the file checked.
+    for (const bool empty : {true, false}) {
+        SCOPED_TRACE(empty ? "an empty directory" : "a directory with a file in it");
+        scratch_dir dir;
+        make_data_file(dir / "data");
+        make_dir(dir / "other");
+        if (!empty) write_file(dir / "other/inside", text_content);
+        const process_result run =
+            run_krelvane({"data"}, hooked(dir, {exchange_at("unlinkat", "data", "other")}));
+        EXPECT_TRUE(holds_data(dir / "other")) << "the exchange was not made";
+        expect_run(run, 1, failure_line("data"));
+        struct stat st;
+        ASSERT_EQ(lstat((dir / "data").c_str(), &st), 0) << "the directory went";
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        if (!empty) {
+            EXPECT_EQ(read_file(dir / "data/inside"), text_content);
+        }
+    }
+}
+
 TEST(ChangingFile, TheFirstLookUpIsMadeInTheDirectoryOpenedSoASwapCannotHideAFifoFromIt) {
     // arena/d/data is a FIFO that a writer waits on. Right before the first
     // look-up, arena/d becomes a link to victim/d, where data is a data

@@ -15,7 +15,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <set>
 
 #include <gtest/gtest.h>
 
@@ -286,9 +285,9 @@ TEST(Delete, ADataFileDirectlyUnderTheRootDirectoryIsDeleted) {
 }
 
 TEST(Delete, ANameWhoseDirectoryPartIsTooLongIsRefused) {
-    // 5,001 bytes, of which the directory part takes 4,996: more than a
-    // path may have, so the library refuses it before any look-up.
-    const std::string name = std::string(4996, 'd') + "/data";
+    // A directory part well past the library's path buffer, refused before
+    // any look-up, with and without -f.
+    const std::string name = std::string(std::size_t{QUORVEX_PATH_MAX} + 900, 'd') + "/data";
     scratch_dir dir;
     expect_run(run_krelvane({name}, {dir.path()}), 1, failure_line(name));
     expect_run(run_krelvane({"-f", name}, {dir.path()}), 1, "");
@@ -315,29 +314,6 @@ TEST(Delete, ADirectoryPartAsLongAsThePathBufferOrLongerIsRefusedBeforeAnyCall) 
         expect_run(run_krelvane({name}, options), 1, failure_line(name));
         EXPECT_EQ(read_file(dir / "calls"), c.calls);
     }
-}
-
-TEST(Delete, AMalformedCommandLineDeletesNoneOfTheFilesItNames) {
-    scratch_dir dir;
-    std::set<std::string> names;
-    for (const auto &operands : malformed_command_lines) {
-        for (const auto &operand : operands) {
-            if (!operand.empty()) names.insert(operand);
-        }
-    }
-    for (const auto &name : names) make_data_file(dir / name);
-    for (const auto &operands : malformed_command_lines) {
-        SCOPED_TRACE(::testing::PrintToString(operands));
-        expect_run(run_krelvane(operands, {dir.path()}), 1, usage_line);
-    }
-    for (const auto &name : names) EXPECT_TRUE(exists(dir / name)) << name;
-}
-
-TEST(Delete, SucceedsWithStandardErrorClosed) {
-    scratch_dir dir;
-    make_data_file(dir / "data");
-    expect_run(run_krelvane({"data"}, {dir.path(), error_stream::closed}), 0, "");
-    EXPECT_FALSE(exists(dir / "data"));
 }
 
 TEST(Delete, TheShippedSampleIsADataFile) {

@@ -15,9 +15,11 @@ need_program(VALGRIND valgrind "krelvane under memcheck")
 set(scratch "${CMAKE_CURRENT_BINARY_DIR}/memcheck-scratch")
 file(REMOVE_RECURSE "${scratch}")
 file(COPY "${SOURCE_DIR}/examples/sample.qvf" DESTINATION "${scratch}")
-# Seven bytes: a signature comparison without its length check would read
-# a byte that was never written.
-file(WRITE "${scratch}/short.qvf" "QVFDATA")
+# The sample's first seven bytes, one short of the stand-in's signature: a
+# signature comparison without its length check would read a byte that was
+# never written.
+file(READ "${SOURCE_DIR}/examples/sample.qvf" short_head LIMIT 7)
+file(WRITE "${scratch}/short.qvf" "${short_head}")
 set(memcheck "${VALGRIND}" -q --error-exitcode=99 --leak-check=full --show-leak-kinds=all
     --errors-for-leak-kinds=all)
 
