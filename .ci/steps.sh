@@ -474,14 +474,14 @@ large_file_32_bit() {
 
 # packed DIR [CMAKE_ARGS...]: the preset package configured in DIR with those
 # arguments, built, and packed under umask 022 (cpack -G DEB and TGZ);
-# prints the .deb and the tarball.
+# prints the .deb and the tarball, one a line.
 packed() {
     local dir=$1
     shift
     cmake --preset package -B "$dir" "$@" >/dev/null
     cmake --build "$dir" >/dev/null
     (umask 022 && cpack_in "$dir" -G DEB && cpack_in "$dir" -G TGZ) | grep -F generated >&2
-    echo "$dir"/krelvane_*.deb "$dir"/krelvane-*.tar.gz
+    printf '%s\n' "$dir"/krelvane_*.deb "$dir"/krelvane-*.tar.gz
 }
 
 # cpack_in DIR CPACK_ARGS...: cpack run in DIR.
@@ -510,7 +510,7 @@ lintian_clean() {
 # readable by all and no file of the data library.
 packages() {
     local deb tgz root=$scratch/deb-root field other
-    read -r deb tgz < <(packed build-ci/package)
+    { read -r deb && read -r tgz; } < <(packed build-ci/package)
     lintian_clean "$deb"
     dpkg-deb -I "$deb"
     for field in Package Version Architecture Maintainer Description Section; do
@@ -527,7 +527,7 @@ packages() {
     expect_runpath "$root/usr/bin/krelvane" ""
     ! grep -q '\.symtab' <<<"$(readelf -S -W "$root/usr/bin/krelvane")" || { echo "krelvane is not stripped"; return 1; }
     # Built for another prefix, the .deb still installs under /usr.
-    read -r other _ < <(packed build-ci/package-opt -DCMAKE_INSTALL_PREFIX=/opt/krelvane)
+    read -r other < <(packed build-ci/package-opt -DCMAKE_INSTALL_PREFIX=/opt/krelvane)
     diff <(dpkg-deb -c "$deb" | awk '{ print $1, $6 }') <(dpkg-deb -c "$other" | awk '{ print $1, $6 }')
 }
 
@@ -539,8 +539,8 @@ packages() {
 # unpacked anywhere.
 package_paths() {
     local spaced="$scratch/with spaces/build" odd deb tgz sdeb stgz absolute=build-ci/absolute-dirs adeb
-    read -r deb tgz < <(packed build-ci/package)
-    read -r sdeb stgz < <(packed "$spaced")
+    { read -r deb && read -r tgz; } < <(packed build-ci/package)
+    { read -r sdeb && read -r stgz; } < <(packed "$spaced")
     same_entries "$deb" "$sdeb"
     same_entries "$tgz" "$stgz"
     for odd in "br[1]" "st*r" "q?m"; do
@@ -600,14 +600,14 @@ same_file() {
 # user, with no /proc too, and dpkg -r leaves nothing of it.
 deb_runs() {
     local deb
-    read -r deb _ < <(packed build-ci/package)
+    read -r deb < <(packed build-ci/package)
     unshare -m bash .ci/deb-runs-check "$scratch/deb-runs" "$deb" "$(user_copy)"
 }
 
 # The binary tarball, unpacked anywhere, works for an ordinary user.
 tarball_runs() {
     local tgz root=$scratch/tgz
-    read -r _ tgz < <(packed build-ci/package)
+    { read -r _ && read -r tgz; } < <(packed build-ci/package)
     mkdir -p "$root"
     tar -xzf "$tgz" -C "$root"
     as_user "$(user_copy)/.ci/smoke" "$(echo "$root"/krelvane-*/bin/krelvane)"
