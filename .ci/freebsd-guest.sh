@@ -26,7 +26,7 @@ check "installed krelvane deletes the sample, refuses a text file with the failu
 
 for test in $TESTS; do
     echo "--- $test"
-    (cd "$work" && "$BUILD/tests/$test") >"$work/log" 2>&1
+    (cd "$work" && "$BUILD/$test") >"$work/log" 2>&1
     status=$?
     cat "$work/log"
     check "$test passes" [ $status -eq 0 ]

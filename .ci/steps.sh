@@ -38,8 +38,10 @@ skipped_tests() {
     logs=$(find "$1" -path '*/Testing/Temporary/LastTest.log' 2>/dev/null) || true
     [ -n "$logs" ] || return 0
     # shellcheck disable=SC2086 # one path a line, none with spaces
-    awk '/^[0-9]+\/[0-9]+ Test: / { test = $3 }
-         /: Skipped$/ { getline why; if (!(test in skipped)) { skipped[test] = why; order[n++] = test } }
+    awk 'function note(test, why) { if (!(test in skipped)) { skipped[test] = why; order[n++] = test } }
+         /^[0-9]+\/[0-9]+ Test: / { test = $3 }
+         /: Skipped$/ { getline why; note(test, why) }
+         /^krelvane check skipped: / { note(test, substr($0, 25)) }
          END { if (n) print "== tests skipped:"; for (i = 0; i < n; i++) print "   " order[i] ": " skipped[order[i]] }' $logs
 }
 
@@ -54,8 +56,18 @@ build_tree() {
 
 # The default build (the preset default), made or brought up to date.
 default_dir="build-ci/default"
-krelvane=$default_dir/bin/krelvane
 default_build() { cmake --preset default >/dev/null && cmake --build --preset default >/dev/null; }
+
+# labelled LABEL: the checks of the default build that carry LABEL, each of
+# which must run and pass: one that skipped, for want of a tool that its
+# step installs, fails the step.
+labelled() {
+    local log
+    default_build
+    log=$(ctest --preset default -L "^$1\$" 2>&1) || { echo "$log"; return 1; }
+    echo "$log"
+    ! grep -q "did not run" <<<"$log" || { echo "a check labelled $1 did not run"; return 1; }
+}
 
 # install_stand_in DIR PREFIX [CMAKE_ARGS...]: the stand-in built on its own
 # in DIR and installed into PREFIX.
@@ -101,9 +113,6 @@ modes_for_everyone() {
     odd=$(grep -vE '^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x|lrwxrwxrwx) ' <<<"$1" || true)
     [ -z "$odd" ] || { echo "not for everyone: $odd"; return 1; }
 }
-
-# tree_modes ROOT: what modes_for_everyone reads, of the tree under ROOT.
-tree_modes() { (cd "$1" && find . -mindepth 1 -printf '%M %p\n'); }
 
 # expect_refused TEXT COMMAND...: COMMAND fails, saying TEXT, however CMake
 # wrapped its lines.
@@ -264,146 +273,24 @@ licence_lines() {
     [ ${#missing[@]} -eq 0 ] || { echo "no SPDX or copyright line in: ${missing[*]}"; return 1; }
 }
 
-# krelvane loads neither a C++ runtime nor a data library of its own, and
-# has no RUNPATH: it runs wherever it is copied. readelf must succeed, or
-# nothing was checked.
-lean_binaries() {
-    local needed
-    default_build
-    needed=$(readelf -d "$krelvane")
-    grep NEEDED <<<"$needed" || { echo "$krelvane: no NEEDED entries read"; return 1; }
-    if grep -E "NEEDED.*\[lib(stdc\+\+|c\+\+|c\+\+abi|cxxrt|supc\+\+|quorvex)\." <<<"$needed"; then
-        echo "$krelvane loads a C++ runtime or the data library"
-        return 1
-    fi
-    expect_runpath "$krelvane" ""
-}
-
-# hardening-check on the installed program: PIE, stack protector, fortify
-# and RELRO must each read "yes". Where it cannot judge ("unknown"), the same
-# fact is read with readelf. Left out: lazy binding, kept on purpose
-# (PACKAGING.md); control-flow protection, which this build does not ask
-# for; and branch protection, which only AArch64 has.
-hardening() {
-    local prefix=$scratch/hardening-prefix binary report options=(--nobindnow --nocfprotection)
-    default_build
-    cmake --install "$default_dir" --prefix "$prefix" >/dev/null
-    binary=$prefix/bin/krelvane
-    if [ "$(uname -m)" != aarch64 ] && grep -q -- --nobranchprotection <<<"$(hardening-check --help 2>&1)"; then
-        options+=(--nobranchprotection)
-    fi
-    report=$(hardening-check "${options[@]}" "$binary" 2>&1) || true
-    echo "$report"
-    hardening_says "$binary" "$report" 'Position Independent Executable' 'readelf -h -W' 'Type: *DYN'
-    hardening_says "$binary" "$report" 'Stack protected' 'readelf --dyn-syms -W' '__stack_chk_fail'
-    hardening_says "$binary" "$report" 'Fortify Source functions' 'readelf --dyn-syms -W' '__[a-z0-9_]*_chk'
-    hardening_says "$binary" "$report" 'Read-only relocations' 'readelf -l -W' 'GNU_RELRO'
-}
-
-# hardening_says BINARY REPORT CHECK READELF PATTERN: hardening-check's line
-# CHECK says yes; or it says unknown and READELF's output on BINARY matches
-# PATTERN.
-hardening_says() {
-    local line
-    line=$(grep -E "^ $3: " <<<"$2") || { echo "$1: hardening-check gave no '$3' line"; return 1; }
-    case "$line" in
-        *": yes"*) return 0 ;;
-        *": unknown"*)
-            # shellcheck disable=SC2086 # the command's words are meant to be split
-            $4 "$1" | grep -qE "$5" && echo "$1: $3: read with $4: $5" && return 0 ;;
-    esac
-    echo "$1: $line"
-    return 1
-}
-
-# No error and nothing left allocated, on a delete, refusals and a usage error.
-memcheck() {
-    local memcheck=(valgrind -q --error-exitcode=99 --leak-check=full --show-leak-kinds=all
-        --errors-for-leak-kinds=all) run status
-    default_build
-    .ci/smoke "${memcheck[@]}" "$krelvane"
-    # Seven bytes: without the length check the signature comparison would
-    # read a byte that was never written.
-    printf 'QVFDATA' >"$scratch/short.qvf"
-    for run in "$scratch/missing" "-f $scratch/missing" "" "$scratch/short.qvf"; do
-        status=0
-        # shellcheck disable=SC2086 # the operands are split on purpose
-        "${memcheck[@]}" "$krelvane" $run || status=$?
-        [ "$status" -ne 99 ] || { echo "memcheck reports on: krelvane $run"; return 1; }
-    done
-}
-
 # The tests that make files set every mode they rely on, whatever the umask.
 umask_independent() {
     local mask
     default_build
     for mask in 0222 0777; do
         echo "umask $mask:"
-        (umask "$mask" && "$default_dir/tests/krelvane_delete_tests")
+        (umask "$mask" && "$default_dir/quorvex/tests/quorvex_delete_tests")
     done
 }
 
-# krelvane with the stand-in linked in, installed under umask 077 into a
-# prefix of its own, under a DESTDIR, and into a prefix whose directories
-# exist: exactly its three files, readable by all, the directories it made
-# rwxr-xr-x and those that existed as they were; no RUNPATH, so the prefix
-# can be moved.
+# The install checks (label install), and the installed program, moved
+# elsewhere, run by an ordinary user.
 install() {
-    local prefix=$scratch/install/prefix existing=$scratch/install/existing listing
-    default_build
-    (umask 077 && cmake --install "$default_dir" --prefix "$prefix" >/dev/null)
-    listing=$(tree_modes "$prefix" | sort -k 2)
-    echo "$listing"
-    [ "$(awk '{ print $2 }' <<<"$listing" | tr '\n' ' ')" = "./bin ./bin/krelvane ./share ./share/doc \
-./share/doc/krelvane ./share/doc/krelvane/LICENSE ./share/man ./share/man/man1 ./share/man/man1/krelvane.1 " ] ||
-        { echo "the install holds other files than krelvane's three"; return 1; }
-    modes_for_everyone "$listing"
-    [ "$(stat -c %a "$prefix")" = 755 ]
-    expect_runpath "$prefix/bin/krelvane" ""
-    man -l "$prefix/share/man/man1/krelvane.1" >/dev/null
-    mv "$prefix" "$scratch/install/moved"
-    as_user "$(user_copy)/.ci/smoke" "$scratch/install/moved/bin/krelvane"
-    (umask 077 && DESTDIR=$scratch/install/made/stage cmake --install "$default_dir" --prefix /usr >/dev/null)
-    modes_for_everyone "$(tree_modes "$scratch/install/made")"
-    mkdir -p "$existing/share/man"
-    chmod 0750 "$existing/share/man"
-    (umask 027 && cmake --install "$default_dir" --prefix "$existing" >/dev/null)
-    [ "$(stat -c %a "$existing/share/man")" = 750 ] || { echo "an existing directory's mode was changed"; return 1; }
-    [ "$(stat -c %a "$existing/share/man/man1")" = 755 ]
-}
-
-# The stand-in installed on its own into a prefix the loader does not search,
-# then krelvane built against it as against a real one, by a plain
-# configure with no option: found through its CMake package, through
-# pkg-config alone, and by its files alone; its RUNPATH is the library's
-# directory, in the build tree and installed. (The prefix is outside the
-# checkout: CMake writes no RUNPATH for a library inside the source or
-# build tree.)
-installed_library() {
-    local prefix=$scratch/quorvex-prefix bare=$scratch/bare-prefix
-    install_stand_in build-ci/quorvex "$prefix"
-    PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --libs --cflags quorvex | grep -F -- "-L$prefix/lib"
-    build_tree . build-ci/system -DCMAKE_PREFIX_PATH="$prefix"
-    expect_library build-ci/system package "$prefix/lib/libquorvex.so.1.0.0"
-    ctest --test-dir build-ci/system --output-on-failure --no-tests=error
-    cmake --install build-ci/system --prefix "$scratch/system-krelvane" >/dev/null
-    expect_runpath build-ci/system/bin/krelvane "$prefix/lib"
-    expect_runpath "$scratch/system-krelvane/bin/krelvane" "$prefix/lib"
-    .ci/smoke "$scratch/system-krelvane/bin/krelvane"
-
-    # Without its CMake package: pkg-config alone points the search at it.
-    cp -a "$prefix" "$bare"
-    rm -rf "$bare/lib/cmake"
-    PKG_CONFIG_PATH="$bare/lib/pkgconfig" build_tree . build-ci/pkg-config -DBUILD_TESTING=OFF
-    expect_library build-ci/pkg-config pkg-config "$bare/lib/libquorvex.so"
-    .ci/smoke build-ci/pkg-config/bin/krelvane
-
-    # Its header and library file alone, under Quorvex_ROOT.
-    rm -rf "$bare/lib/pkgconfig"
-    build_tree . build-ci/bare -DQuorvex_ROOT="$bare"
-    expect_library build-ci/bare files "$bare/lib/libquorvex.so"
-    ctest --test-dir build-ci/bare --output-on-failure --no-tests=error
-    expect_runpath build-ci/bare/bin/krelvane "$bare/lib"
+    local prefix=$scratch/install
+    labelled install
+    cmake --install "$default_dir" --prefix "$prefix/prefix" >/dev/null
+    mv "$prefix/prefix" "$prefix/moved"
+    as_user "$(user_copy)/.ci/smoke" "$prefix/moved/bin/krelvane"
 }
 
 # The stand-in installed on its own into system directories, in a private
@@ -413,63 +300,18 @@ system_library() {
     [ ! -e /usr/local/lib/libquorvex.so.1 ] && ! ls /usr/lib/*/libquorvex* /usr/lib64/libquorvex* 2>/dev/null
 }
 
-# What configuration refuses: a language standard before C++17, and a
-# library directory with ':' in it, which would make two RUNPATH elements,
-# the second relative to the working directory.
+# What configuration refuses (label configure-refusals), and besides: a
+# language standard before C++17, and a library directory with ':' in it,
+# which would make two RUNPATH elements, the second relative to the working
+# directory.
 configure_refusals() {
     local prefix="$scratch/odd:lib"
+    labelled configure-refusals
     expect_refused "krelvane needs C++17 or later" \
         cmake -S . -B build-ci/c++14 -DCMAKE_CXX_STANDARD=14 -DBUILD_TESTING=OFF
     install_stand_in build-ci/odd-quorvex "$prefix"
     expect_refused "cannot be written as one RUNPATH element" cmake -S . -B build-ci/odd \
         -DKRELVANE_SYSTEM_QUORVEX=ON -DQuorvex_ROOT="$prefix" -DBUILD_TESTING=OFF
-}
-
-# ON with nothing installed stops configuration with one clear message.
-required_library_missing() {
-    expect_refused "KRELVANE_SYSTEM_QUORVEX is ON" cmake -S . -B build-ci/missing \
-        -DKRELVANE_SYSTEM_QUORVEX=ON -DCMAKE_PREFIX_PATH="$scratch/nothing-here"
-}
-
-# quorvex.pc is right for absolute install directories, inside the prefix and
-# outside it, and can be put in a directory of the packager's choosing: a
-# compile against it needs nothing but pkg-config.
-pkg_config_absolute() {
-    local prefix=$scratch/abs-prefix elsewhere=$scratch/abs-elsewhere
-    pkg_config_compile build-ci/pc-inside "$prefix" -DCMAKE_INSTALL_LIBDIR="$prefix/lib64" \
-        -DCMAKE_INSTALL_INCLUDEDIR="$prefix/include"
-    pkg_config_compile build-ci/pc-outside "$prefix-2" -DCMAKE_INSTALL_LIBDIR="$elsewhere/lib64" \
-        -DCMAKE_INSTALL_INCLUDEDIR="$elsewhere/include" -DQUORVEX_INSTALL_PKGCONFIGDIR=libdata/pkgconfig
-}
-
-pkg_config_compile() {
-    local dir=$1 prefix=$2 pcdir libdir
-    shift 2
-    (umask 077 && install_stand_in "$dir" "$prefix" "$@")
-    modes_for_everyone "$(tree_modes "$prefix")"
-    pcdir=$(dirname "$(find "$prefix" -name quorvex.pc)")
-    libdir=$(PKG_CONFIG_PATH=$pcdir pkg-config --variable=libdir quorvex)
-    cat >"$dir/uses_quorvex.c" <<'C'
-#include <quorvex.h>
-int main(int argc, char **argv) { return argc == 2 && QVFdelete(argv[1], QVP_DEFAULT) >= 0 ? 0 : 1; }
-C
-    # shellcheck disable=SC2046 # pkg-config's words are meant to be split
-    cc -o "$dir/uses_quorvex" "$dir/uses_quorvex.c" $(PKG_CONFIG_PATH=$pcdir pkg-config --cflags --libs quorvex) \
-        -Wl,-rpath,"$libdir"
-    "$dir/uses_quorvex" /nonexistent && return 1
-    cp examples/sample.qvf "$dir/sample.qvf"
-    "$dir/uses_quorvex" "$dir/sample.qvf" && [ ! -e "$dir/sample.qvf" ]
-}
-
-# A 32-bit build (the preset m32) deletes a sparse data file over 4 GiB.
-large_file_32_bit() {
-    local big=$scratch/big.qvf
-    cmake --workflow --preset m32 >/dev/null
-    file build-ci/m32/bin/krelvane | grep -F "32-bit"
-    cp examples/sample.qvf "$big"
-    truncate -s 5G "$big"
-    build-ci/m32/bin/krelvane "$big"
-    [ ! -e "$big" ]
 }
 
 # packed DIR [CMAKE_ARGS...]: the preset package configured in DIR with those
@@ -526,6 +368,8 @@ packages() {
     [ ! -e "$root/usr/share/man/man1/krelvane.1" ] && [ ! -e "$root/usr/share/doc/krelvane/LICENSE" ]
     expect_runpath "$root/usr/bin/krelvane" ""
     ! grep -q '\.symtab' <<<"$(readelf -S -W "$root/usr/bin/krelvane")" || { echo "krelvane is not stripped"; return 1; }
+    # Under a umask that takes read from others, cpack refuses to pack.
+    expect_refused "cpack refuses to pack under umask" bash -c 'umask 077 && cd build-ci/package && cpack -G DEB'
     # Built for another prefix, the .deb still installs under /usr.
     read -r other < <(packed build-ci/package-opt -DCMAKE_INSTALL_PREFIX=/opt/krelvane)
     diff <(dpkg-deb -c "$deb" | awk '{ print $1, $6 }') <(dpkg-deb -c "$other" | awk '{ print $1, $6 }')
@@ -568,26 +412,17 @@ same_entries() {
 }
 
 # With SOURCE_DATE_EPOCH set, two builds of the tree from different paths
-# give byte-identical packages; packed again under another umask, the
-# tarball is byte-identical too, and the .deb holds the same files and
-# control data (only the modes of its ar members follow the umask).
+# give byte-identical packages.
 reproducible() {
-    local one=$PWD/build-ci/repro/one two=$PWD/build-ci/repro/a-longer/second/tree tree deb again=$scratch/umask-077
+    local one=$PWD/build-ci/repro/one two=$PWD/build-ci/repro/a-longer/second/tree tree
     export SOURCE_DATE_EPOCH=1767225600 # 2026-01-01; the step is a subshell
     for tree in "$one" "$two"; do
         copy_checkout "$tree"
         (cd "$tree" && packed build-ci/package >/dev/null)
     done
-    deb=$(echo "$one"/build-ci/package/krelvane_*.deb)
-    same_file "$deb" "$two"/build-ci/package/krelvane_*.deb
+    same_file "$one"/build-ci/package/krelvane_*.deb "$two"/build-ci/package/krelvane_*.deb
     same_file "$one"/build-ci/package/krelvane-*.tar.gz "$two"/build-ci/package/krelvane-*.tar.gz
-    mkdir -p "$again"
-    (umask 077 && cpack_in "$two/build-ci/package" -G DEB -B "$again" >/dev/null &&
-        cpack_in "$two/build-ci/package" -G TGZ -B "$again" >/dev/null)
-    same_file "$one"/build-ci/package/krelvane-*.tar.gz "$again"/krelvane-*.tar.gz
-    cmp <(dpkg-deb --fsys-tarfile "$deb") <(dpkg-deb --fsys-tarfile "$again"/krelvane_*.deb)
-    cmp <(dpkg-deb --ctrl-tarfile "$deb") <(dpkg-deb --ctrl-tarfile "$again"/krelvane_*.deb)
-    echo "identical: $(basename "$deb") and the tarball, from two paths; under umask 077, the tarball and the .deb's contents"
+    echo "identical, from two paths: the .deb and the tarball"
 }
 
 # same_file A B: A and B are byte-identical.
@@ -641,9 +476,10 @@ freebsd() {
     build_tree . "$build" --toolchain "$freebsd_toolchain" -DCMAKE_SYSROOT="$sysroot"
     mkdir -p "$payload"
     cmake --install "$build" --prefix "$payload/installed" >/dev/null
-    tests=$(cd "$build/tests" && find . -maxdepth 1 -type f -name '*_tests' | sed 's|^\./||' | sort | tr '\n' ' ')
+    tests=$(cd "$build" && find tests quorvex/tests -maxdepth 1 -type f -name '*_tests' | sort | tr '\n' ' ')
     # The test programs name the build tree's files by their absolute paths.
-    (cd / && tar -cf - "${build#/}/bin" "${build#/}/tests" "${source#/}/examples/sample.qvf") >"$payload/tree.tar"
+    (cd / && tar -cf - "${build#/}/bin" "${build#/}/tests" "${build#/}/quorvex/tests" "${source#/}/examples/sample.qvf") \
+        >"$payload/tree.tar"
     printf 'BUILD=%s\nTESTS="%s"\n' "$build" "$tests" >"$payload/env.sh"
     cp .ci/freebsd-guest.sh "$payload/run.sh"
     cp -r "$(user_copy)/." "$payload/"
@@ -693,4 +529,21 @@ cross_compile() {
 cross_llvm() {
     if command -v clang++-14 >/dev/null; then echo 14; return; fi
     compgen -c clang++- | sed -n 's/^clang++-\([0-9][0-9]*\)$/\1/p' | sort -n | tail -n 1
+}
+
+# The run's own machinery: a step's first failing command ends it, and the
+# step fails, however late in the step it came.
+ci_self_check() {
+    local out status
+    # shellcheck disable=SC2317 # run through in_step
+    fails_midway() { false; echo "went on after a failing command"; }
+    set +e
+    out=$(in_step fails_midway)
+    status=$?
+    set -e
+    if [ "$status" -eq 0 ] || [ -n "$out" ]; then
+        echo "a failing command did not end its step: status $status, $out"
+        return 1
+    fi
+    echo "a failing command ends its step"
 }

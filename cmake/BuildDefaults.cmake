@@ -5,11 +5,15 @@
 # unless another type is asked for, and Release as the default configuration
 # of a multi-config generator (what `cmake --build` builds and
 # `cmake --install` installs); C++17 (or the later standard a user asks for)
-# without extensions; the GNU install directories, and the modes of the
-# directories that an install creates (cmake/InstallModes.cmake).
+# without extensions; the GNU install directories, and a warning from an
+# install under a umask that makes its directories private
+# (cmake/PrivateUmask.cmake).
 include_guard(GLOBAL)
 
-if(CMAKE_SOURCE_DIR STREQUAL CMAKE_BINARY_DIR)
+# Compared by real paths, so that a link to either is no way round.
+file(REAL_PATH "${CMAKE_SOURCE_DIR}" real_source_dir)
+file(REAL_PATH "${CMAKE_BINARY_DIR}" real_binary_dir)
+if(real_source_dir STREQUAL real_binary_dir)
     message(FATAL_ERROR "Build out of the source tree, for instance: cmake -S . -B build "
                         "(and remove the CMakeCache.txt and CMakeFiles/ that this attempt left here)")
 endif()
@@ -42,8 +46,14 @@ set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 
 include(GNUInstallDirs)
-# Files get install()'s own fixed modes (0644, 0755 for programs); this does
-# the same for the directories an install creates. Directories that exist
-# already keep theirs.
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+include(PrivateUmask)
+# A '..' in an install directory would climb out of the prefix (or DESTDIR, or what cpack
+# packs): the files would land elsewhere, and be missing from the package.
+get_cmake_property(install_dir_variables VARIABLES)
+list(FILTER install_dir_variables INCLUDE REGEX "^CMAKE_INSTALL_[A-Z]*DIR$")
+foreach(variable IN LISTS install_dir_variables)
+    if(${variable} MATCHES "(^|/)\\.\\.(/|$)")
+        message(FATAL_ERROR "${variable} is '${${variable}}', whose '..' would climb out of where it points: "
+                            "give it without '..'")
+    endif()
+endforeach()

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: BSD-2-Clause
 # Copyright (c) 2026 The krelvane authors
 # Read by cpack for each generator, before it packs.
+include(${CMAKE_CURRENT_LIST_DIR}/PrivateUmask.cmake)
 
 # CPack finds the files it packs with globs over its staging tree, under the
 # directory it packs in: there, a '[', ']', '*' or '?' in the path makes it
@@ -17,6 +18,11 @@ endif()
 # lands inside it too. The tarball holds what `cmake --install` installs; as
 # it is unpacked anywhere, an absolute install directory is refused.
 if(CPACK_GENERATOR STREQUAL "DEB")
+    if(NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+        message(FATAL_ERROR "No Debian architecture is known for this build's binaries (from the compiler's "
+                            "-print-multiarch and dpkg-architecture): cpack makes no .deb that could be "
+                            "labelled with another one. Set CPACK_DEBIAN_PACKAGE_ARCHITECTURE at configure.")
+    endif()
     set(CPACK_SET_DESTDIR ON)
     set(CPACK_INSTALL_PREFIX /usr)
     list(GET CPACK_INSTALL_CMAKE_PROJECTS 0 build_dir)

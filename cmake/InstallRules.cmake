@@ -5,10 +5,9 @@
 #   Runtime        bin/krelvane
 #   Documentation  share/man/man1/krelvane.1, share/doc/krelvane/LICENSE
 #
-# Files and the directories an install creates are readable by all, whatever
-# the umask. The Debian package's own files are in cmake/DebianFiles.cmake.
-include(InstallModes)
-install_modes(${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_MANDIR}/man1 ${CMAKE_INSTALL_DOCDIR} share/doc/krelvane)
+# Files get install()'s own fixed modes, readable by all; the directories an
+# install makes follow the umask (cmake/PrivateUmask.cmake). The Debian
+# package's own files are in cmake/DebianFiles.cmake.
 
 install(TARGETS krelvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
 

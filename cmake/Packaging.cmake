@@ -6,9 +6,9 @@
 #   cpack -G DEB     a Debian package: the components Runtime and Debian,
 #                    dependencies from dpkg-shlibdeps, stripped binaries
 #
-# and the source tarball of exactly what git tracks at HEAD (CPack's own
-# source package, which would take whatever lies in the checkout, is not
-# offered):
+# and the source tarball of exactly what git has at HEAD, refused for a tree
+# with changes not committed (CPack's own source package, which would take
+# whatever lies in the checkout, is not offered):
 #
 #   cmake --build <build> --target dist
 #
@@ -29,7 +29,6 @@ storage was deleted and 1 otherwise.]])
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_GENERATOR TGZ)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS})
 # Entries owned by root, from CMake 4.3; before it, by whoever runs cpack.
 if(CMAKE_VERSION VERSION_GREATER_EQUAL 4.3)
     set(CPACK_ARCHIVE_UID 0)
@@ -41,6 +40,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(DebianFiles)
+include(DebianArchitecture)
 
 # Read by cpack for each generator: which components it packs, and a check
 # of the build directory's path.
@@ -50,11 +50,9 @@ set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackPerGenerator.cmake)
 include(CPack)
 file(REMOVE ${PROJECT_BINARY_DIR}/CPackSourceConfig.cmake)
 
-# The source tarball. Its entries carry the commit's time, so it is
-# reproducible as it is.
-set(dist_name ${PROJECT_NAME}-${PROJECT_VERSION})
+# The source tarball (cmake/scripts/dist.cmake). Its entries carry the
+# commit's time, so it is reproducible as it is.
 add_custom_target(dist
-    COMMAND git -C ${PROJECT_SOURCE_DIR} archive --format=tar.gz --prefix=${dist_name}/
-            -o ${PROJECT_BINARY_DIR}/${dist_name}.tar.gz HEAD
-    COMMENT "Writing ${dist_name}.tar.gz from the files git tracks at HEAD"
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DOUTPUT_DIR=${PROJECT_BINARY_DIR}
+            -DNAME=${PROJECT_NAME} -P ${CMAKE_CURRENT_LIST_DIR}/scripts/dist.cmake
     VERBATIM)

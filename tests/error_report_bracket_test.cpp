@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // Copyright (c) 2026 The krelvane authors
-// The error-report bracket against the bundled library: silent inside,
-// and exactly the handler that was there before once it closes.
+// The error-report bracket against the data library krelvane is built with:
+// silent inside, and exactly the handler that was there before once it
+// closes.
 #include "error_report_bracket.h"
 
 #include <gtest/gtest.h>
 
-#include "library_state.h"
+#include "error_report_fixture.h"
 
 namespace {
 
-using ErrorReportBracket = library_test;
+using ErrorReportBracket = error_report_test;
 
 // The bracket of krelvane around one failing call.
 void bracketed_failure() {
@@ -67,24 +68,20 @@ TEST_F(ErrorReportBracket, ANullHandlerStaysNullInEitherForm) {
     ASSERT_GE(QVEset_auto2(QVE_DEFAULT, nullptr, nullptr), 0);
     bracketed_failure();
     QVE_auto2_t v2 = counting_handler_v2;
-    ASSERT_GE(QVEget_auto2(QVE_DEFAULT, &v2, nullptr), 0);
+    void *client_data = nullptr;
+    ASSERT_GE(QVEget_auto2(QVE_DEFAULT, &v2, &client_data), 0);
     EXPECT_EQ(v2, nullptr);
 
     ASSERT_GE(QVEset_auto1(nullptr, nullptr), 0);
     bracketed_failure();
     QVE_auto1_t v1 = counting_handler_v1;
-    ASSERT_GE(QVEget_auto1(&v1, nullptr), 0);
+    ASSERT_GE(QVEget_auto1(&v1, &client_data), 0);
     EXPECT_EQ(v1, nullptr);
 }
 
 TEST_F(ErrorReportBracket, TheDefaultReportIsSilentInsideAndSpeaksAgainAfter) {
     EXPECT_EQ(capture_stderr(bracketed_failure), "");
     EXPECT_NE(capture_stderr([] { fail_a_library_call(); }), "");
-}
-
-TEST_F(ErrorReportBracket, LeavesWhatTheSilencedCallRecorded) {
-    bracketed_failure();
-    EXPECT_NE(printed_default_stack().find("QVFdelete"), std::string::npos);
 }
 
 }  // namespace

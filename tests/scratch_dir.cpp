@@ -11,9 +11,6 @@
 #include <iterator>
 #include <stdexcept>
 
-const std::string data_file_signature("QVFDATA\001", 8);
-const std::string data_file_content = data_file_signature + "payload\n";
-
 std::string temp_directory() {
     const char *base = std::getenv("TMPDIR");
     return base != nullptr && *base != '\0' ? base : "/tmp";
@@ -66,10 +63,6 @@ void make_fifo(const std::string &path) {
     if (mkfifo(path.c_str(), 0644) != 0 || chmod(path.c_str(), 0644) != 0) {
         throw std::runtime_error("cannot make the FIFO " + path);
     }
-}
-
-void make_data_file(const std::string &path) {
-    write_file(path, data_file_content);
 }
 
 bool exists(const std::string &path) {

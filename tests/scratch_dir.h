@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // Copyright (c) 2026 The krelvane authors
 // A fresh directory for one test, removed with everything in it afterwards,
-// and the kinds of file the tests put in it.
+// and the kinds of file the tests put in it (for data files, which only the
+// stand-in knows, quorvex/tests/data_files.h).
 #ifndef KRELVANE_TESTS_SCRATCH_DIR_H
 #define KRELVANE_TESTS_SCRATCH_DIR_H
 
@@ -26,18 +27,12 @@ private:
     std::string path_;
 };
 
-// The bytes that start every data file of the bundled library.
-extern const std::string data_file_signature;
-// The whole of each data file that make_data_file writes.
-extern const std::string data_file_content;
-
 // Files and FIFOs are made with mode 0644 and directories with `mode`,
 // whatever the umask.
 void write_file(const std::string &path, const std::string &content);
 void make_dir(const std::string &path, mode_t mode = 0755);
 void make_fifo(const std::string &path);
 std::string read_file(const std::string &path);
-void make_data_file(const std::string &path);
 
 // True when something, of any kind, is there under this exact name.
 bool exists(const std::string &path);

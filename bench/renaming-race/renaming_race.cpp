@@ -21,9 +21,11 @@
 #include <iterator>
 #include <string>
 
+#include "data_file_format.h"
+
 namespace {
 
-const std::string data = std::string("QVFDATA\001", 8) + "payload\n";
+const std::string data = std::string(data_file_signature, data_file_signature_size) + "payload\n";
 const std::string text = "just some text\n";
 
 void write(const std::string &path, const std::string &content) {

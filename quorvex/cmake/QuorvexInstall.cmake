@@ -5,14 +5,11 @@
 # and a pkg-config file (component Development).
 
 include(CMakePackageConfigHelpers)
-include(InstallModes)
 set_target_properties(quorvex PROPERTIES PUBLIC_HEADER ${CMAKE_CURRENT_SOURCE_DIR}/include/quorvex.h)
 
 set(QUORVEX_INSTALL_PKGCONFIGDIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig CACHE STRING
     "Directory for quorvex.pc, relative to the prefix or absolute (the BSD ports: libdata/pkgconfig)")
 set(QUORVEX_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Quorvex)
-install_modes(${CMAKE_INSTALL_LIBDIR} ${CMAKE_INSTALL_BINDIR} ${CMAKE_INSTALL_INCLUDEDIR}
-    ${QUORVEX_INSTALL_CMAKEDIR} ${QUORVEX_INSTALL_PKGCONFIGDIR})
 
 install(TARGETS quorvex EXPORT QuorvexTargets
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}

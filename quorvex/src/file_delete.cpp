@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // Copyright (c) 2026 The krelvane authors
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,25 +9,13 @@
 
 #include "data_file_format.h"
 #include "error_stack.h"
+#include "platform.h"
 #include "quorvex.h"
-#include "search_open.h"
 
 // A data file of 2 GiB or more must be examined like any other: the build
 // asks for 64-bit file offsets (_FILE_OFFSET_BITS=64) where they are not
 // the default.
 static_assert(sizeof(off_t) >= 8, "build with 64-bit file offsets: -D_FILE_OFFSET_BITS=64");
-
-#ifndef PATH_MAX
-#define PATH_MAX 4096
-#endif
-
-// A directory is only searched and written through, never read, so it is
-// opened for search alone (O_SEARCH, or O_PATH) where the system can.
-#if defined(QUORVEX_SEARCH_OPEN_FLAG)
-constexpr int directory_access = QUORVEX_SEARCH_OPEN_FLAG;
-#else
-constexpr int directory_access = O_RDONLY;
-#endif
 
 namespace {
 
@@ -69,10 +56,9 @@ ssize_t read_head(int fd, char *buffer, std::size_t size) {
 
 // Removes `base` in `dir_fd` only if it still names the open file `fd`.
 qvstatus_t remove_if_still_named(int dir_fd, const char *base, int fd, const struct stat &opened) {
-#if defined(FD_NONE)
-    // FreeBSD 13.0 and later, whose <fcntl.h> brought FD_NONE with
-    // funlinkat: it removes the name only while the name refers to `fd`, so
-    // the last look-up and the removal are one call.
+#if defined(QUORVEX_HAS_FUNLINKAT)
+    // funlinkat removes the name only while the name refers to `fd`, so the
+    // last look-up and the removal are one call.
     (void)opened;
     if (funlinkat(dir_fd, base, fd, 0) != 0) {
         return errno == EDEADLK ? fail("the file changed while it was being checked", 0)
@@ -170,7 +156,7 @@ qvstatus_t delete_file(const char *name, qvid_t access_properties) {
     }
 
     // The directory part, with "/" for a name directly under the root.
-    char directory[PATH_MAX];
+    char directory[QUORVEX_PATH_MAX];
     const std::size_t length = slash == name ? 1 : static_cast<std::size_t>(slash - name);
     if (length >= sizeof directory) {
         return fail("cannot open the directory", ENAMETOOLONG);
@@ -182,7 +168,10 @@ qvstatus_t delete_file(const char *name, qvid_t access_properties) {
     // directory. Reaching the file by its whole name instead would resolve
     // the path anew at each step, and a directory of the path swapped in the
     // meantime would send the removal elsewhere.
-    const int dir_fd = open(directory, directory_access | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
+    // A directory is only searched and written through, never read, so it is
+    // opened for search alone where the system can (platform.h).
+    const int dir_fd =
+        open(directory, QUORVEX_DIRECTORY_OPEN_FLAG | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
     if (dir_fd < 0) {
         return fail("cannot open the directory", errno);
     }

@@ -7,9 +7,9 @@
 #ifndef KRELVANE_TESTS_CALL_HOOKS_H
 #define KRELVANE_TESTS_CALL_HOOKS_H
 
-#include <fcntl.h>
-
 #include <cstddef>
+
+#include "platform.h"
 
 enum class library_call : unsigned char { open, openat, fstatat, fstat, pread, unlinkat, count };
 
@@ -41,7 +41,7 @@ constexpr library_call calls_of_one_delete[] = {
     // Its first eight bytes, the signature (in more than one call if a read
     // returns fewer bytes or is interrupted).
     library_call::pread,
-#if !defined(FD_NONE)
+#if !defined(QUORVEX_HAS_FUNLINKAT)
     // data in dir, the last look-up: it must still name the file opened.
     library_call::fstatat,
 #endif

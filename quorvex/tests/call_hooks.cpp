@@ -9,6 +9,10 @@
 //   CALL[#N]:rename-after:FROM:TO  renames FROM over TO right after it returns
 //   CALL[#N]:fail:ERRNO            the call is not made, and fails with ERRNO
 //   CALL[#N]:at-most:SIZE          the call reads at most SIZE bytes (pread only)
+//   CALL[#N]:list-descriptors:FILE right before the call, a child runs a new
+//                                  program (/bin/sh) that writes to FILE each
+//                                  of the descriptors 3 to 9 it was left
+//                                  open, one a line
 //
 // CALL is one of the names in call_hooks.h, whatever the name the library
 // binds the call under (open64 and __open64_2 are open, fstat64 is fstat,
@@ -34,6 +38,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -50,7 +55,7 @@ namespace {
 
 using call = library_call;
 
-enum class action : unsigned char { rename, rename_after, fail, at_most };
+enum class action : unsigned char { rename, rename_after, fail, at_most, list_descriptors };
 
 struct change {
     call at;
@@ -127,6 +132,9 @@ change parse(const std::string &entry) {
             bad_setting(entry, "the " + std::string(c.what == action::fail ? "error" : "size") +
                                    " is not a positive number");
         }
+    } else if (name == "list-descriptors") {
+        c.what = action::list_descriptors;
+        if (c.first.empty()) bad_setting(entry, "no file to list the descriptors in");
     } else {
         bad_setting(entry, "no such change");
     }
@@ -192,6 +200,30 @@ void rename_or_give_up(const change &c) {
     }
 }
 
+// A child of krelvane, made during the library's call, runs a new program:
+// what that program finds open is what the call's descriptors leak into
+// any program started meanwhile, as by another thread of the caller. The
+// program is given no environment, so that the hooks are not loaded into it.
+void list_descriptors(const std::string &file) {
+    const pid_t child = fork();
+    if (child < 0) give_up(std::string("cannot fork: ") + std::strerror(errno));
+    if (child == 0) {
+        const char script[] =
+            "for fd in 3 4 5 6 7 8 9; do if (: <&\"$fd\") 2>/dev/null; then echo \"$fd\"; fi; "
+            "done >\"$1\"";
+        char *const argv[] = {const_cast<char *>("sh"),         const_cast<char *>("-c"),
+                              const_cast<char *>(script),       const_cast<char *>("sh"),
+                              const_cast<char *>(file.c_str()), nullptr};
+        char *const no_environment[] = {nullptr};
+        execve("/bin/sh", argv, no_environment);
+        _exit(127);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        give_up("the child that lists the descriptors did not succeed");
+    }
+}
+
 bool applies(const change &c, call at, long nth) {
     return c.at == at && (c.nth == 0 || c.nth == nth);
 }
@@ -216,6 +248,9 @@ outcome before(call at) {
                 break;
             case action::at_most:
                 result.at_most = static_cast<std::size_t>(positive_number(c.first));
+                break;
+            case action::list_descriptors:
+                list_descriptors(c.first);
                 break;
             case action::rename_after:
                 break;
@@ -339,7 +374,7 @@ int unlinkat(int dir_fd, const char *path, int flags) {
     return hooked_call<unlinkat_type>(call::unlinkat, "unlinkat", dir_fd, path, flags);
 }
 
-#if defined(FD_NONE)
+#if defined(QUORVEX_HAS_FUNLINKAT)
 // FreeBSD's removal that checks the file itself.
 int funlinkat(int dir_fd, const char *path, int fd, int flags) {
     return hooked_call<int (*)(int, const char *, int, int)>(call::unlinkat, "funlinkat", dir_fd,

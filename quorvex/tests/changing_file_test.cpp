@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // Copyright (c) 2026 The krelvane authors
-// What krelvane deletes when the file system changes while it runs: names
-// and directories swapped at a chosen call of the library (call_hooks.cpp,
-// preloaded), calls that fail or read little, a FIFO someone waits on, and,
-// with funlinkat, another process that keeps renaming files under the name;
-// and the hooks themselves.
+// What krelvane deletes with the stand-in when the file system changes while
+// it runs: names and directories swapped at a chosen call of the library
+// (call_hooks.cpp, preloaded), calls that fail or read little, a FIFO
+// someone waits on, and, with funlinkat, another process that keeps
+// renaming files under the name.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -22,9 +22,10 @@
 
 #include <gtest/gtest.h>
 
-#include "call_hooks.h"
+#include "data_files.h"
 #include "hooked_run.h"
 #include "krelvane_run.h"
+#include "platform.h"
 #include "scratch_dir.h"
 
 namespace {
@@ -99,7 +100,7 @@ TEST(ChangingFile, ADirectoryOfThePathSwappedForALinkRemovesNothingOutsideTheDir
         {"arena", "victim", "arena.away/d/data"},
     };
     std::vector<std::string> calls = {"fstatat#1", "openat", "fstat", "pread", "unlinkat"};
-#if !defined(FD_NONE)
+#if !defined(QUORVEX_HAS_FUNLINKAT)
     calls.push_back("fstatat#2");  // the last look-up, a call of its own without funlinkat
 #endif
     const auto make_layout = [](const scratch_dir &dir) {
@@ -158,7 +159,7 @@ TEST(ChangingFile, ATextFileRenamedOverTheNameRightBeforeTheRemovalIsRemovedButN
     const process_result run =
         run_krelvane({"data"}, hooked(dir, {rename_at("unlinkat", "text", "data")}));
     EXPECT_FALSE(exists(dir / "text")) << "the rename was not made";
-#if defined(FD_NONE)
+#if defined(QUORVEX_HAS_FUNLINKAT)
     expect_run(run, 1, failure_line("data"));
     EXPECT_EQ(read_file(dir / "data"), text_content);
 #else
@@ -191,15 +192,20 @@ TEST(ChangingFile, TheFirstLookUpIsMadeInTheDirectoryOpenedSoASwapCannotHideAFif
     ASSERT_EQ(rename((dir / "arena/d.away").c_str(), (dir / "arena/d").c_str()), 0);
 }
 
-TEST(ChangingFile, ANameTurnedIntoAFifoBeforeTheOpenDoesNotMakeItWait) {
+TEST(ChangingFile, ANameTurnedIntoAFifoBeforeTheOpenDoesNotMakeItWaitAndIsNeverRead) {
+    // The FIFO is opened, as no call opens only a regular file, but it is
+    // refused by what the descriptor shows before anything is read from it:
+    // a read would take what a writer put there.
     scratch_dir dir;
     make_data_file(dir / "data");
     make_fifo(dir / "fifo");
-    expect_run(run_krelvane({"data"}, hooked(dir, {rename_at("openat", "fifo", "data")})), 1,
-               failure_line("data"));
+    const process_options options =
+        recording_calls(hooked(dir, {rename_at("openat", "fifo", "data")}), dir / "calls");
+    expect_run(run_krelvane({"data"}, options), 1, failure_line("data"));
     struct stat st;
     ASSERT_EQ(lstat((dir / "data").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_EQ(read_file(dir / "calls"), "fstatat\nopenat\nfstat\n") << "the FIFO was read";
 }
 
 TEST(ChangingFile, ASymbolicLinkRenamedOverTheNameBeforeTheOpenIsNotFollowed) {
@@ -243,8 +249,7 @@ TEST(ChangingFile, ABlockDeviceRenamedOverTheNameBeforeTheOpenIsNotRemoved) {
         mknod((dir / "device").c_str(), S_IFBLK | 0600, st.st_rdev) != 0) {
         GTEST_SKIP() << "cannot make a node for " << loop.device << ": " << std::strerror(errno);
     }
-    if (read_file(dir / "device").compare(0, data_file_signature.size(), data_file_signature) !=
-        0) {
+    if (read_file(dir / "device").compare(0, signature_text().size(), signature_text()) != 0) {
         GTEST_SKIP() << "a device node in " << dir.path() << " cannot be read (nodev?)";
     }
 
@@ -308,7 +313,7 @@ TEST(ChangingFile, AFifoAtTheNameIsNotOpenedSoItsWaitingWriterWaitsOn) {
     EXPECT_TRUE(writer.still_waiting()) << "krelvane opened the FIFO";
 }
 
-#if defined(FD_NONE)
+#if defined(QUORVEX_HAS_FUNLINKAT)
 TEST(ChangingFile, WithFunlinkatATextFileThatAnotherProcessKeepsSwappingInIsKeptInEveryRun) {
     // Another process keeps swapping a data file and a text file between two
     // names while krelvane deletes one of them, a thousand times. Only the
@@ -404,44 +409,4 @@ TEST(ChangingFile, AFileWithTheSameInodeNumberOnAnotherFileSystemIsNotRemoved) {
     expect_run(run_krelvane({"data"}, options_hooked), 1, failure_line("data"));
     EXPECT_EQ(read_file(merged + "/data"), text_content);
 #endif
-}
-
-TEST(TestHooks, OneDeleteMakesTheCallsThatCallHooksHLists) {
-    scratch_dir dir;
-    make_dir(dir / "dir");
-    make_data_file(dir / "dir/data");
-    const process_options options = recording_calls(hooked(dir, {}), dir / "calls");
-    expect_run(run_krelvane({"dir/data"}, options), 0, "");
-    EXPECT_FALSE(exists(dir / "dir/data"));
-    std::string listed;
-    for (const library_call call : calls_of_one_delete) {
-        listed += std::string(library_call_names[static_cast<std::size_t>(call)]) + "\n";
-    }
-    EXPECT_EQ(read_file(dir / "calls"), listed);
-}
-
-TEST(TestHooks, AnEntryThatCannotBeReadEndsTheRunAndIsNamed) {
-    // Each would otherwise be taken as something it does not say, or
-    // silently do nothing; the run ends before the library is called.
-    const char *const entries[] = {
-        "pread#*:fail:EINTR", "pread:fail:0",     "pread:fail:-4",    "pread:fail:4x",
-        "pread:at-most:0",    "pread:at-most:1k", "openat:at-most:1", "pread#0:fail:4",
-        "pread#x:fail:4",     "pread#2x:fail:4",  "read:fail:4",      "pread:fail:4:4",
-        "pread:rename:a",     "pread:swap:a:b",   "pread:fail",       "fstat:rename-after:a",
-    };
-    for (const char *const entry : entries) {
-        SCOPED_TRACE(entry);
-        scratch_dir dir;
-        make_data_file(dir / "data");
-        const process_result run = run_krelvane({"data"}, hooked(dir, {entry}));
-        EXPECT_FALSE(run.exited);
-        EXPECT_EQ(run.signal_number, SIGABRT);
-        EXPECT_EQ(
-            run.err.rfind(std::string("krelvane test hooks: cannot read KRELVANE_TEST_AT entry ") +
-                              entry + ": ",
-                          0),
-            0u)
-            << run.err;
-        EXPECT_EQ(read_file(dir / "data"), data_file_content);
-    }
 }

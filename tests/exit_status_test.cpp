@@ -1,25 +1,13 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // Copyright (c) 2026 The krelvane authors
-// What does not depend on how krelvane is invoked or which data library it
-// has: the name it gives itself, and what a delete status means.
+// What a delete status means for the exit status, whichever data library
+// krelvane has.
 #include <gtest/gtest.h>
 
 #include "krelvane_run.h"
 #include "scratch_dir.h"
 
-TEST(CommandLine, TheUsageLineNamesKrelvaneWhateverNameItWasInvokedBy) {
-    scratch_dir dir;
-    for (const std::string invoked_as : {"/usr/local/bin/krelvane", "rm", "-f", "%s%n", " "}) {
-        for (const std::vector<std::string> &operands : malformed_command_lines) {
-            std::vector<std::string> argv = {invoked_as};
-            argv.insert(argv.end(), operands.begin(), operands.end());
-            SCOPED_TRACE(::testing::PrintToString(argv));
-            expect_run(run_process(KRELVANE_PATH, argv, {dir.path()}), 1, usage_line);
-        }
-    }
-}
-
-TEST(CommandLine, AnyDeleteStatusThatIsNotNegativeIsSuccess) {
+TEST(ExitStatus, AnyDeleteStatusThatIsNotNegativeIsSuccess) {
     // krelvane built against a library whose delete returns 1 for success.
     scratch_dir dir;
     write_file(dir / "file", "");

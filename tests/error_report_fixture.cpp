@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // Copyright (c) 2026 The krelvane authors
-#include "library_state.h"
+#include "error_report_fixture.h"
 
 #include <unistd.h>
 
@@ -38,13 +38,6 @@ qvstatus_t fail_a_library_call() {
     return QVFdelete("/nonexistent/krelvane-test/missing", QVP_DEFAULT);
 }
 
-std::string printed_default_stack() {
-    FILE *stream = std::tmpfile();
-    if (stream == nullptr) throw std::runtime_error("tmpfile failed");
-    EXPECT_GE(QVEprint2(QVE_DEFAULT, stream), 0);
-    return rewind_and_read(stream);
-}
-
 std::string capture_stderr(const std::function<void()> &action) {
     std::fflush(stderr);
     FILE *capture = std::tmpfile();
@@ -58,7 +51,7 @@ std::string capture_stderr(const std::function<void()> &action) {
     return rewind_and_read(capture);
 }
 
-void library_test::SetUp() {
+void error_report_test::SetUp() {
     ASSERT_GE(QVEauto_is_v2(QVE_DEFAULT, &was_v2_), 0);
     if (was_v2_ != 0) {
         ASSERT_GE(QVEget_auto2(QVE_DEFAULT, &v2_, &client_data_), 0);
@@ -67,7 +60,7 @@ void library_test::SetUp() {
     }
 }
 
-void library_test::TearDown() {
+void error_report_test::TearDown() {
     if (was_v2_ != 0) {
         QVEset_auto2(QVE_DEFAULT, v2_, client_data_);
     } else {

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // Copyright (c) 2026 The krelvane authors
-// What krelvane deletes and what it leaves, with data files of the bundled
-// library. Every run must also show nothing of the library's own report.
-#include <limits.h>
+// What krelvane deletes and what it leaves, with data files of the stand-in.
+// Every run must also show nothing of the library's own report.
 #if __has_include(<link.h>)
 #include <link.h>  // dl_iterate_phdr, which macOS does not have
 #define KRELVANE_TESTS_LOADED_LIBRARIES 1
@@ -20,18 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include "data_files.h"
 #include "hooked_run.h"
 #include "krelvane_run.h"
+#include "platform.h"
 #include "scratch_dir.h"
-#include "search_open.h"
 
 namespace {
-
-#if defined(PATH_MAX)
-constexpr std::size_t path_max = PATH_MAX;
-#else
-constexpr std::size_t path_max = 4096;  // as the library takes it
-#endif
 
 const char chroot_program[] = "/usr/sbin/chroot";
 
@@ -141,7 +135,7 @@ TEST(Delete, RefusesWhatIsNotADataFileAndLeavesItAsItWas) {
         c.what = what;
         return c;
     };
-    const std::string signature = data_file_signature;
+    const std::string signature = signature_text();
     const auto data_still_there = [](const scratch_dir &d) {
         return read_file(d / "data") == data_file_content;
     };
@@ -221,8 +215,10 @@ TEST(Delete, ThePermissionsOfTheCallerDecideWhatIsDeleted) {
     // Removing a name needs write and search permission on its directory,
     // not read permission, as for rm; but the library works through the
     // directory it opened, and without a flag to open it for search alone
-    // it cannot open one that it may not read.
-#if defined(QUORVEX_SEARCH_OPEN_FLAG)
+    // it cannot open one that it may not read. Linux has such a flag
+    // (O_PATH), so there it is deleted whatever platform.h says.
+#if defined(QUORVEX_HAS_SEARCH_OPEN) || \
+    (defined(__linux__) && !defined(QUORVEX_ASSUME_NO_SEARCH_OPEN))
     expect_run(run_krelvane({"search-only/data"}, as_user), 0, "");
     EXPECT_FALSE(exists(home + "/search-only/data"));
 #else
@@ -306,9 +302,9 @@ TEST(Delete, ADirectoryPartAsLongAsThePathBufferOrLongerIsRefusedBeforeAnyCall) 
         std::string calls;  // as the hooks record them
     };
     const length_case cases[] = {
-        {path_max - 1, "open\n"},
-        {path_max, ""},
-        {path_max + 1, ""},
+        {std::size_t{QUORVEX_PATH_MAX} - 1, "open\n"},
+        {std::size_t{QUORVEX_PATH_MAX}, ""},
+        {std::size_t{QUORVEX_PATH_MAX} + 1, ""},
     };
     for (const length_case &c : cases) {
         SCOPED_TRACE("a directory part of " + std::to_string(c.length) + " bytes");
@@ -348,4 +344,20 @@ TEST(Delete, TheShippedSampleIsADataFile) {
     write_file(dir / "sample.qvf", read_file(SAMPLE_DATA_FILE));
     expect_run(run_krelvane({"sample.qvf"}, {dir.path()}), 0, "");
     EXPECT_FALSE(exists(dir / "sample.qvf"));
+}
+
+TEST(Delete, NoDescriptorOfTheLibraryIsLeftToAProgramStartedDuringTheCall) {
+    // A caller with threads may start a program while the delete runs: the
+    // directory and the file the library holds open must not pass into it.
+    // What a program started before the library opens anything finds open
+    // is the measure.
+    scratch_dir dir;
+    make_dir(dir / "dir");
+    make_data_file(dir / "dir/data");
+    const std::vector<std::string> changes = {list_descriptors_at("open", dir / "before"),
+                                              list_descriptors_at("pread", dir / "during")};
+    expect_run(run_krelvane({"dir/data"}, hooked(dir, changes)), 0, "");
+    EXPECT_FALSE(exists(dir / "dir/data"));
+    ASSERT_TRUE(exists(dir / "during")) << "the hooks never listed the descriptors";
+    EXPECT_EQ(read_file(dir / "during"), read_file(dir / "before"));
 }

@@ -1,37 +1,19 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // Copyright (c) 2026 The krelvane authors
-// The command line, the messages and the exit status, as a user meets them.
-// Nothing here needs a data file, so these run against any data library.
+// The failure line, exactly as a user meets it, and what an unwritable
+// standard error does to a run. Nothing here needs a data file, so these run
+// against any data library.
 #include <unistd.h>
 
-#include <cerrno>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "krelvane_run.h"
 #include "scratch_dir.h"
 
-// That none of the files named is deleted needs data files of the stand-in:
-// Delete.AMalformedCommandLineDeletesNoneOfTheFilesItNames.
-TEST(CommandLine, MalformedFormsGiveTheUsageLineAndStatusOne) {
-    scratch_dir dir;
-    for (const auto &operands : malformed_command_lines) {
-        SCOPED_TRACE(::testing::PrintToString(operands));
-        expect_run(run_krelvane(operands, {dir.path()}), 1, usage_line);
-    }
-}
-
-TEST(CommandLine, NoArgumentVectorAtAllGivesTheUsageLine) {
-    const process_result run = run_process(KRELVANE_PATH, {});
-    if (run.exec_error == EINVAL) {
-        GTEST_SKIP() << "this system refuses to start a program with no argument vector "
-                        "(execve: EINVAL), so krelvane never meets one";
-    }
-    EXPECT_EQ(run.exec_error, 0);
-    expect_run(run, 1, usage_line);
-}
-
-TEST(CommandLine, AFailedDeleteNamesTheOperandExactly) {
+TEST(Messages, AFailedDeleteNamesTheOperandExactly) {
     struct failure_case {
         std::vector<std::string> operands;
         std::string err;
@@ -58,7 +40,7 @@ TEST(CommandLine, AFailedDeleteNamesTheOperandExactly) {
     }
 }
 
-TEST(CommandLine, AnUnwritableStandardErrorNeitherKillsNorChangesTheStatus) {
+TEST(Messages, AnUnwritableStandardErrorNeitherKillsNorChangesTheStatus) {
     std::vector<error_stream> states = {error_stream::closed, error_stream::broken_pipe,
                                         error_stream::size_limited};
     if (access("/dev/full", W_OK) == 0) states.push_back(error_stream::full_device);

@@ -49,6 +49,12 @@ inline std::string rename_after(const std::string &call, const std::string &from
     return call + ":rename-after:" + from + ":" + to;
 }
 
+// Right before `call`, a child starts a new program, which writes to `file`
+// the descriptors from 3 to 9 that it was left open, one a line.
+inline std::string list_descriptors_at(const std::string &call, const std::string &file) {
+    return call + ":list-descriptors:" + file;
+}
+
 // `call` is not made, and fails with `error`.
 inline std::string fail_at(const std::string &call, int error) {
     return call + ":fail:" + std::to_string(error);

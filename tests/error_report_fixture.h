@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // Copyright (c) 2026 The krelvane authors
-// In-process helpers for tests that call the data library directly.
-#ifndef KRELVANE_TESTS_LIBRARY_STATE_H
-#define KRELVANE_TESTS_LIBRARY_STATE_H
+// A fixture for tests that call the data library's automatic report in
+// their own process: it puts the installed handler back after each test.
+// With it, handlers that count their calls, a call that fails, and a
+// capture of standard error. It uses only the calls krelvane makes.
+#ifndef KRELVANE_TESTS_ERROR_REPORT_FIXTURE_H
+#define KRELVANE_TESTS_ERROR_REPORT_FIXTURE_H
 
 #include <gtest/gtest.h>
 
@@ -20,18 +23,16 @@ struct handler_calls {
 qvstatus_t counting_handler_v2(qvid_t stack, void *client_data);
 qvstatus_t counting_handler_v1(void *client_data);
 
-// Makes a call of the library fail in a way the tests can rely on.
+// Makes a call of the library fail in a way the tests can rely on: a delete
+// of a name under a directory that does not exist.
 qvstatus_t fail_a_library_call();
-
-// What the library prints of its default error stack.
-std::string printed_default_stack();
 
 // What `action` writes to descriptor 2.
 std::string capture_stderr(const std::function<void()> &action);
 
 // Puts back the handler the library had when the test began, whatever the
 // test installed meanwhile.
-class library_test : public ::testing::Test {
+class error_report_test : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;

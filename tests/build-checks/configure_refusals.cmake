@@ -1,0 +1,37 @@
+# SPDX-License-Identifier: BSD-2-Clause
+# Copyright (c) 2026 The krelvane authors
+# cmake -DSOURCE_DIR=<source> -DSCRATCH=<dir> -P configure_refusals.cmake
+#
+# Configuration refuses, with its own message: an in-source build reached
+# through a link to the source tree or to the build directory, and an
+# install directory with a '..' in it, relative or absolute.
+include(${CMAKE_CURRENT_LIST_DIR}/install_common.cmake)
+
+# refused(<case> <message regex> <working dir> <cmake argument>...)
+function(refused case regex dir)
+    execute_process(COMMAND ${CMAKE_COMMAND} ${ARGN} WORKING_DIRECTORY ${dir}
+        RESULT_VARIABLE run_result OUTPUT_VARIABLE run_output ERROR_VARIABLE run_error)
+    expect("${case} is refused" NOT run_result EQUAL 0)
+    expect("${case} is refused with the reason" run_error MATCHES "${regex}")
+endfunction()
+
+# The refusal comes before anything of the tree is needed beyond these.
+foreach(copy IN ITEMS link-to-source link-to-build)
+    file(COPY ${SOURCE_DIR}/CMakeLists.txt ${SOURCE_DIR}/cmake DESTINATION ${SCRATCH}/${copy})
+    file(CREATE_LINK ${SCRATCH}/${copy} ${SCRATCH}/${copy}-link SYMBOLIC)
+endforeach()
+set(in_source "Build out of the source tree")
+refused("cmake -S <link to the source> -B ." "${in_source}" ${SCRATCH}/link-to-source
+    -S ${SCRATCH}/link-to-source-link -B .)
+refused("cmake -S <source> -B <link to it>" "${in_source}" ${SCRATCH}
+    -S ${SCRATCH}/link-to-build -B ${SCRATCH}/link-to-build-link)
+foreach(copy IN ITEMS link-to-source link-to-build)
+    expect("the refused in-source build wrote no manual page" NOT EXISTS ${SCRATCH}/${copy}/man)
+endforeach()
+
+foreach(dir IN ITEMS "DOCDIR=../doc/krelvane" "BINDIR=/usr/../bin" "MANDIR=share/man/..")
+    string(REGEX MATCH "^[A-Z]+" variable "${dir}")
+    refused("CMAKE_INSTALL_${dir}" "CMAKE_INSTALL_${variable} is .*'\\.\\.'" ${SCRATCH}
+        -S ${SOURCE_DIR} -B ${SCRATCH}/climbing -DBUILD_TESTING=OFF -DCMAKE_INSTALL_${dir})
+    file(REMOVE_RECURSE ${SCRATCH}/climbing)
+endforeach()

@@ -1,0 +1,57 @@
+# SPDX-License-Identifier: BSD-2-Clause
+# Copyright (c) 2026 The krelvane authors
+# What `cmake --install` of this build (BUILD, configuration CONFIG) puts
+# where, in a scratch prefix (PREFIX) that the check makes for itself.
+#
+# STEP=install empties PREFIX and installs into it (the fixture's setup).
+# STEP=check: exactly krelvane's three files, where BINDIR, MANDIR and
+# DOCDIR say, with install()'s own modes (whatever the installer's umask:
+# directories follow it, files do not); the manual page carries the
+# version; with the stand-in linked in (BUNDLED), the program has no
+# RUNPATH, and it deletes a data file from where it was installed.
+include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
+
+if(STEP STREQUAL "install")
+    file(REMOVE_RECURSE "${PREFIX}")
+    run(out "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}" --config "${CONFIG}")
+    return()
+endif()
+
+foreach(dir IN ITEMS BINDIR MANDIR DOCDIR)
+    if(IS_ABSOLUTE "${${dir}}")
+        skip_check("CMAKE_INSTALL_${dir} is absolute (${${dir}}), so the install is not all in the prefix")
+    endif()
+endforeach()
+
+file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${PREFIX}" "${PREFIX}/*")
+list(SORT installed)
+set(expected "${BINDIR}/krelvane" "${MANDIR}/man1/krelvane.1" "${DOCDIR}/LICENSE")
+list(SORT expected)
+if(NOT installed STREQUAL expected)
+    string(REPLACE ";" "\n  " installed "  ${installed}")
+    string(REPLACE ";" "\n  " expected "  ${expected}")
+    message(FATAL_ERROR "The install into ${PREFIX} holds:\n${installed}\nexpected exactly:\n${expected}")
+endif()
+
+# ls -l's mode column (POSIX), as CMake cannot read a file's mode.
+function(expect_mode file mode)
+    run(listing ls -ln "${PREFIX}/${file}")
+    string(SUBSTRING "${listing}" 0 10 actual)
+    if(NOT actual STREQUAL mode)
+        message(FATAL_ERROR "${PREFIX}/${file} was installed ${actual}, expected ${mode}")
+    endif()
+endfunction()
+expect_mode("${BINDIR}/krelvane" "-rwxr-xr-x")
+expect_mode("${MANDIR}/man1/krelvane.1" "-rw-r--r--")
+expect_mode("${DOCDIR}/LICENSE" "-rw-r--r--")
+
+file(STRINGS "${PREFIX}/${MANDIR}/man1/krelvane.1" placeholders REGEX "@[A-Za-z_]+@")
+if(placeholders)
+    message(FATAL_ERROR "The installed manual page was not configured: ${placeholders}")
+endif()
+
+if(BUNDLED)
+    need_program(READELF readelf "the installed program's RUNPATH")
+    expect_runpath("${PREFIX}/${BINDIR}/krelvane" "")
+endif()
+expect_deletes("${PREFIX}/${BINDIR}/krelvane" "${PREFIX}-sample")

@@ -1,0 +1,36 @@
+# SPDX-License-Identifier: BSD-2-Clause
+# Copyright (c) 2026 The krelvane authors
+# A 32-bit build of krelvane (-m32, in TREE) deletes a sparse data file over
+# 4 GiB, which it can only open and examine with 64-bit file offsets.
+# Skipped where this compiler cannot link a 32-bit program.
+include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
+need_program(READELF readelf "the 32-bit program's class")
+need_program(TRUNCATE truncate "a data file over 4 GiB (made sparse with truncate)")
+
+file(REMOVE_RECURSE "${TREE}")
+file(WRITE "${TREE}/probe.cpp" "int main() { return 0; }\n")
+execute_process(COMMAND "${CXX_COMPILER}" -m32 "${TREE}/probe.cpp" -o "${TREE}/probe"
+    RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+if(NOT status EQUAL 0)
+    skip_check("${CXX_COMPILER} -m32 cannot link a program here (Debian: g++-multilib)")
+endif()
+
+configure_tree("${SOURCE_DIR}" "${TREE}/build" -DBUILD_TESTING=OFF -DKRELVANE_SYSTEM_QUORVEX=OFF
+    -DCMAKE_CXX_FLAGS=-m32 -DCMAKE_EXE_LINKER_FLAGS=-m32)
+build_tree("${TREE}/build" krelvane)
+tree_program(program "${TREE}/build")
+run(header ${READELF} -h "${program}")
+if(NOT header MATCHES "Class: +ELF32")
+    message(FATAL_ERROR "${program} is not a 32-bit program:\n${header}")
+endif()
+
+set(big "${TREE}/big.qvf")
+file(COPY_FILE "${SOURCE_DIR}/examples/sample.qvf" "${big}")
+run(out "${TRUNCATE}" -s 5G "${big}")
+execute_process(COMMAND "${program}" "${big}" RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status STREQUAL "0" OR NOT out STREQUAL "" OR NOT err STREQUAL "" OR EXISTS "${big}")
+    message(FATAL_ERROR "The 32-bit krelvane did not delete a 5 GiB data file: status ${status}, "
+                        "standard output '${out}', standard error '${err}'")
+endif()
+message(STATUS "the 32-bit krelvane deleted a 5 GiB data file")
+file(REMOVE_RECURSE "${TREE}")
