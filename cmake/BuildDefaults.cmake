@@ -50,7 +50,7 @@ include(PrivateUmask)
 # A '..' in an install directory would climb out of the prefix (or DESTDIR, or what cpack
 # packs): the files would land elsewhere, and be missing from the package.
 get_cmake_property(install_dir_variables VARIABLES)
-list(FILTER install_dir_variables INCLUDE REGEX "^CMAKE_INSTALL_[A-Z]*DIR$")
+list(FILTER install_dir_variables INCLUDE REGEX "^(CMAKE|QUORVEX)_INSTALL_[A-Z]*DIR$")
 foreach(variable IN LISTS install_dir_variables)
     if(${variable} MATCHES "(^|/)\\.\\.(/|$)")
         message(FATAL_ERROR "${variable} is '${${variable}}', whose '..' would climb out of where it points: "

@@ -40,69 +40,60 @@ typedef qvstatus_t (*QVE_auto2_t)(qvid_t stack, void *client_data);
 typedef qvstatus_t (*QVE_auto1_t)(void *client_data);
 
 /*
- * Deletes the data file `name`: with the default access properties (the
- * only ones there are), the one regular file of that name that starts with
- * the data-file signature, the eight bytes "QVFDATA\001", and that the
- * caller may read. Nothing else is removed (but for the window below): no
- * symbolic link (nor what it leads to), directory, FIFO, device or file of
- * another content. Removing
- * the name takes what rm needs: write and search permission on the
- * directory that holds it.
+ * QVFdelete: deletes the data file `name`, a path, absolute or relative to
+ * the working directory.
  *
- * Returns 0 when the file was deleted and -1 when it was not. A refusal is
- * recorded on the default error stack, which each call starts empty: one
- * record that names QVFdelete and what was refused, with the system's own
- * reason (errno) where a system call refused; the installed automatic-report
- * handler is then called once.
+ * Does: removes `name` if it names a regular file that starts with the
+ * data-file signature, the eight bytes "QVFDATA\001", and that the caller
+ * may read; removing it takes what rm takes, write and search permission on
+ * the directory that holds it. Nothing else is removed, but for the window
+ * below: not a symbolic link (nor what it leads to), a directory, a FIFO, a
+ * device, nor a file of other content. Nothing is read from a file that is
+ * not regular, and a FIFO or a device is never waited on. What the call
+ * opens, and the eight bytes it reads of a regular file, it opens and reads
+ * with the caller's rights, whoever owns the file. Every descriptor the call
+ * opens is close-on-exec and closed before it returns.
+ * `access_properties` must be QVP_DEFAULT, the only property list there is.
  *
- * The steps, each with the threat it meets:
+ * Returns: 0 when the file was deleted, -1 when it was not.
  *
- *  1. The directory part of the name is opened once ("/" for a name directly
- *     under it; a name without a slash uses the working directory), for
- *     search alone where the system can (O_SEARCH or O_PATH), and every
- *     later step goes through it: a directory of the path swapped for a
- *     link meanwhile cannot send a later step elsewhere. Where the system
- *     has neither flag (DragonFly, macOS), a directory that grants search
- *     and write permission but not read permission cannot be opened, and a
- *     data file in it is refused, where rm would remove it. A directory part
- *     of PATH_MAX bytes or more is refused before any system call.
- *  2. The last component is looked up without following a link, and only a
- *     regular file goes on: opening a FIFO or a device can act on whoever
- *     else has it open (a writer waiting on a FIFO would go on).
- *  3. It is opened read-only, without following a link, without waiting and
- *     never as a controlling terminal: a link put at the name since step 2
- *     is not followed, and the open does not hang. A FIFO or device put
- *     there since step 2 is opened, as no call opens only a regular file: a
- *     writer waiting on that FIFO goes on (and meets a closed pipe), but
- *     nothing is read from it and step 4 refuses it.
- *  4. The file opened is examined through its descriptor, which must be a
- *     regular file; its device and inode number are kept. From here on what
- *     is checked is the file opened, whatever the name names meanwhile.
- *  5. Its first eight bytes, read through the descriptor, must be the
- *     signature: a file of any other content is not removed.
- *  6. The name is removed only if it still names the file opened: on
- *     FreeBSD 13.0 and later in one call, funlinkat(2) with the descriptor;
- *     elsewhere by a last look-up, compared with step 4, then unlinkat(2).
- *     A file renamed over the name before that look-up is not removed.
+ * Records: the call empties the default error stack as it starts. On
+ * failure it pushes one record on it, naming QVFdelete and what was
+ * refused, with the system's reason (errno) where there is one, and then
+ * calls the installed automatic-report handler once. On success the stack
+ * stays empty and no handler is called.
  *
- * Every descriptor opened is closed before the call returns.
+ * Fails: for a null or empty `name`, a name that ends in a slash, access
+ * properties other than QVP_DEFAULT, a directory part of PATH_MAX bytes or
+ * more (ENAMETOOLONG, before any system call), a directory part that cannot
+ * be opened (where the system has no flag to open a directory for search
+ * alone, as on DragonFly and macOS, that includes one the caller may search
+ * but not read), nothing at the name, anything there that is not a regular
+ * file, a file the caller may not read, one shorter than the signature or
+ * without it, a file that no longer is at the name when it is removed, and
+ * a removal the system refuses.
  *
- * The one window in which something else is removed is in step 6 where it
- * is two calls (Linux, DragonFly, NetBSD, macOS): a file that another
- * process renames to the name between the last look-up and the removal is
- * removed in place of the data file.
- * Only someone who may write the directory that the name is in can put a
- * file there, and the same permission lets them remove it with rm, so the
- * window gives them nothing rm would not; a directory (EISDIR) or a mount
- * point (EBUSY) put there is never removed.
+ * The window: only on FreeBSD 13.0 and later are the last check that the
+ * name still names the file checked and its removal one system call.
+ * Elsewhere they are two, and anything put at the name in the instant between them is
+ * removed in place of the data file: a file, a FIFO, a symbolic link, a
+ * socket or a device, whether renamed there, exchanged with the data file,
+ * or created there. A directory or a mount point never is. The call then
+ * returns 0 while the data file survives under the other name. Only someone
+ * who may write the directory can put anything there, and they could remove
+ * any of it with rm. The steps, and what each one guards against, are in
+ * quorvex/src/file_delete.cpp.
  */
 QV_API qvstatus_t QVFdelete(const char *name, qvid_t access_properties);
 
 /*
- * The automatic report. Each call returns 0 on success and -1 on failure,
- * and leaves the error stack as it finds it, so that what a silenced call
- * recorded is still there once its handler is back. Where a call fails it
- * writes nothing.
+ * The automatic report: a handler, with its client data, that a failing
+ * call of the library calls once, after recording why on the default
+ * error stack. There is one error stack, the default, and one slot for the
+ * handler in either form. Each of these calls returns 0 on success and -1
+ * on failure, records nothing, and leaves the error stack as it finds it,
+ * so that what a silenced call recorded is still there once its handler is
+ * back. Where a call fails it writes nothing.
  */
 
 /* Writes non-zero to *is_v2 when the installed handler has the version-2

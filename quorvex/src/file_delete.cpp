@@ -1,5 +1,40 @@
 // SPDX-License-Identifier: BSD-2-Clause
 // Copyright (c) 2026 The krelvane authors
+//
+// QVFdelete (quorvex.h states what it guarantees). Its steps, each with the
+// threat it meets:
+//
+//  1. The directory part of the name is opened once ("/" for a name directly
+//     under it; a name without a slash uses the working directory), for
+//     search alone where the system can (platform.h), and every later step
+//     goes through it: a directory of the path swapped for a link meanwhile
+//     cannot send a later step elsewhere. Without such a flag (DragonFly,
+//     macOS) a directory that grants search and write permission but not
+//     read permission cannot be opened, and a data file in it is refused,
+//     where rm would remove it. A directory part that does not fit the
+//     buffer it is copied to is refused before any system call.
+//  2. The last component is looked up without following a link, and only a
+//     regular file goes on: opening a FIFO or a device can act on whoever
+//     else has it open (a writer waiting on a FIFO would go on).
+//  3. It is opened read-only, without following a link, without waiting,
+//     never as a controlling terminal, and close-on-exec: a link put at the
+//     name since step 2 is not followed, the open does not hang, and a
+//     program that another thread of the caller starts meanwhile does not
+//     inherit the descriptor. A FIFO or device put there since step 2 is
+//     opened, as no call opens only a regular file: a writer waiting on that
+//     FIFO goes on (and meets a closed pipe), but step 4 refuses it before
+//     anything is read.
+//  4. The file opened is examined through its descriptor, which must be a
+//     regular file; its device and inode number are kept. From here on what
+//     is checked is the file opened, whatever the name names meanwhile.
+//  5. Its first eight bytes, read through the descriptor, must be the
+//     signature: a file of any other content is not removed.
+//  6. The name is removed only if it still names the file opened: with
+//     funlinkat(2) and the descriptor in one call where there is one
+//     (platform.h); elsewhere by a last look-up, compared with step 4, then
+//     unlinkat(2). A file renamed over the name before that look-up is not
+//     removed; what is put there between the two calls is (quorvex.h, the
+//     window).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,18 +89,18 @@ ssize_t read_head(int fd, char *buffer, std::size_t size) {
     return static_cast<ssize_t>(got);
 }
 
-// Removes `base` in `dir_fd` only if it still names the open file `fd`.
+// Step 6: removes `base` in `dir_fd` only if it still names the open file
+// `fd`.
 qvstatus_t remove_if_still_named(int dir_fd, const char *base, int fd, const struct stat &opened) {
 #if defined(QUORVEX_HAS_FUNLINKAT)
-    // funlinkat removes the name only while the name refers to `fd`, so the
-    // last look-up and the removal are one call.
+    // One call: funlinkat removes the name only while it refers to `fd`.
     (void)opened;
     if (funlinkat(dir_fd, base, fd, 0) != 0) {
         return errno == EDEADLK ? fail("the file changed while it was being checked", 0)
                                 : fail("cannot remove the file", errno);
     }
 #else
-    // Elsewhere they are two calls (quorvex.h says what that leaves open).
+    // Two calls, and the window between them (quorvex.h).
     (void)fd;
     struct stat now;
     if (fstatat(dir_fd, base, &now, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -81,15 +116,15 @@ qvstatus_t remove_if_still_named(int dir_fd, const char *base, int fd, const str
     return 0;
 }
 
-// Checks that the open file `fd` is a regular data file, and removes the
-// name `base` in `dir_fd` if it still names that file.
+// Steps 4 and 5: checks that the open file `fd` is a regular data file, and
+// then removes the name `base` in `dir_fd` if it still names that file.
 qvstatus_t remove_if_data_file(int dir_fd, const char *base, int fd) {
     struct stat opened;
     if (fstat(fd, &opened) != 0) {
         return fail("cannot examine the file", errno);
     }
-    // What the name named before the open may since have been swapped; what
-    // counts is the file opened, and that the name still names it at the end.
+    // Before anything is read: what is at the name may have changed since
+    // step 2.
     if (!S_ISREG(opened.st_mode)) {
         return fail("the file changed while it was being checked", 0);
     }
@@ -108,23 +143,18 @@ qvstatus_t remove_if_data_file(int dir_fd, const char *base, int fd) {
     return remove_if_still_named(dir_fd, base, fd, opened);
 }
 
-// Checks, through the directory `dir_fd` that holds it, that `base`, a single
-// component, is a data file and removes it. Every check is made on the file
-// itself, by its descriptor, and the name is removed only if it still names
-// that file (quorvex.h).
+// Steps 2 to 6 for `base`, a single component, through the directory
+// `dir_fd` that holds it.
 qvstatus_t delete_in_directory(int dir_fd, const char *base) {
     struct stat named;
     if (fstatat(dir_fd, base, &named, AT_SYMLINK_NOFOLLOW) != 0) {
         return fail("cannot look up the file", errno);
     }
-    // Only a regular file is opened: opening a FIFO or a device can act on
-    // whoever else has it open.
     if (!S_ISREG(named.st_mode)) {
         return fail("not a regular file", 0);
     }
 
-    // O_NONBLOCK: should the name turn into a FIFO or device after the check
-    // above, opening it must not wait.
+    // Step 3.
     const int fd = openat(dir_fd, base, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         return fail("cannot open the file", errno);
@@ -164,12 +194,8 @@ qvstatus_t delete_file(const char *name, qvid_t access_properties) {
     std::memcpy(directory, name, length);
     directory[length] = '\0';
 
-    // Every look-up, the open and the removal go through this one
-    // directory. Reaching the file by its whole name instead would resolve
-    // the path anew at each step, and a directory of the path swapped in the
-    // meantime would send the removal elsewhere.
-    // A directory is only searched and written through, never read, so it is
-    // opened for search alone where the system can (platform.h).
+    // Step 1: every later step goes through this one directory, which is
+    // only searched and written through, never read.
     const int dir_fd =
         open(directory, QUORVEX_DIRECTORY_OPEN_FLAG | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
     if (dir_fd < 0) {

@@ -9,6 +9,10 @@
 //   CALL[#N]:rename-after:FROM:TO  renames FROM over TO right after it returns
 //   CALL[#N]:fail:ERRNO            the call is not made, and fails with ERRNO
 //   CALL[#N]:at-most:SIZE          the call reads at most SIZE bytes (pread only)
+//   CALL[#N]:exchange:A:B          exchanges A and B right before the call
+//                                  (renameat2 where there is one, else three
+//                                  renames, which leave the same at the call)
+//   CALL[#N]:mkfifo:PATH           makes a FIFO at PATH right before the call
 //   CALL[#N]:list-descriptors:FILE right before the call, a child runs a new
 //                                  program (/bin/sh) that writes to FILE each
 //                                  of the descriptors 3 to 9 it was left
@@ -37,6 +41,9 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#if defined(__linux__)
+#include <sys/syscall.h>  // SYS_renameat2, where the kernel headers have it
+#endif
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,7 +62,15 @@ namespace {
 
 using call = library_call;
 
-enum class action : unsigned char { rename, rename_after, fail, at_most, list_descriptors };
+enum class action : unsigned char {
+    rename,
+    rename_after,
+    exchange,
+    make_fifo,
+    fail,
+    at_most,
+    list_descriptors
+};
 
 struct change {
     call at;
@@ -117,7 +132,8 @@ change parse(const std::string &entry) {
         if (n != "*" && c.nth == 0) bad_setting(entry, "the count is not a positive number");
     }
     const std::string &name = fields[1];
-    const std::size_t wanted = name == "rename" || name == "rename-after" ? 4 : 3;
+    const std::size_t wanted =
+        name == "rename" || name == "rename-after" || name == "exchange" ? 4 : 3;
     if (fields.size() != wanted) bad_setting(entry, "not " + std::to_string(wanted) + " fields");
     c.first = fields[2];
     if (name == "rename" || name == "rename-after") {
@@ -132,6 +148,11 @@ change parse(const std::string &entry) {
             bad_setting(entry, "the " + std::string(c.what == action::fail ? "error" : "size") +
                                    " is not a positive number");
         }
+    } else if (name == "exchange") {
+        c.what = action::exchange;
+        c.second = fields[3];
+    } else if (name == "mkfifo") {
+        c.what = action::make_fifo;
     } else if (name == "list-descriptors") {
         c.what = action::list_descriptors;
         if (c.first.empty()) bad_setting(entry, "no file to list the descriptors in");
@@ -200,6 +221,24 @@ void rename_or_give_up(const change &c) {
     }
 }
 
+void exchange_or_give_up(const change &c) {
+#if defined(SYS_renameat2)
+    constexpr unsigned int exchange_flag = 2;  // RENAME_EXCHANGE
+    if (syscall(SYS_renameat2, AT_FDCWD, c.first.c_str(), AT_FDCWD, c.second.c_str(),
+                exchange_flag) == 0) {
+        return;
+    }
+    give_up("cannot exchange " + c.first + " and " + c.second + ": " + std::strerror(errno));
+#else
+    const std::string spare = c.first + ".exchanging";
+    if (std::rename(c.first.c_str(), spare.c_str()) != 0 ||
+        std::rename(c.second.c_str(), c.first.c_str()) != 0 ||
+        std::rename(spare.c_str(), c.second.c_str()) != 0) {
+        give_up("cannot exchange " + c.first + " and " + c.second + ": " + std::strerror(errno));
+    }
+#endif
+}
+
 // A child of krelvane, made during the library's call, runs a new program:
 // what that program finds open is what the call's descriptors leak into
 // any program started meanwhile, as by another thread of the caller. The
@@ -251,6 +290,14 @@ outcome before(call at) {
                 break;
             case action::list_descriptors:
                 list_descriptors(c.first);
+                break;
+            case action::exchange:
+                exchange_or_give_up(c);
+                break;
+            case action::make_fifo:
+                if (mkfifo(c.first.c_str(), 0644) != 0) {
+                    give_up("cannot make the FIFO " + c.first + ": " + std::strerror(errno));
+                }
                 break;
             case action::rename_after:
                 break;

@@ -22,33 +22,20 @@ static_assert(sizeof library_call_names / sizeof library_call_names[0] == librar
               "one name for each call");
 
 // The calls that QVFdelete makes to delete "dir/data", a data file, in this
-// order. "fstatat#2" in KRELVANE_TEST_AT is the second fstatat of the list.
+// order, by the steps of quorvex/src/file_delete.cpp, which says why each is
+// made. "fstatat#2" in KRELVANE_TEST_AT is the second fstatat of the list.
 // A refusal makes no call after the one that refused it, but for closing
 // what it opened (close, which is not hooked).
 constexpr library_call calls_of_one_delete[] = {
-    // dir, the directory part, opened once, for search alone where the
-    // system can. A name without a slash makes no such call: the working
-    // directory serves.
-    library_call::open,
-    // data in dir, the first look-up, not following a link: only a regular
-    // file goes on.
-    library_call::fstatat,
-    // data in dir, read-only, not following a link, and not waiting.
-    library_call::openat,
-    // The file opened: it must be a regular file; its device and inode number
-    // are kept.
-    library_call::fstat,
-    // Its first eight bytes, the signature (in more than one call if a read
-    // returns fewer bytes or is interrupted).
-    library_call::pread,
+    library_call::open,     // step 1, dir; a name without a slash makes no such call
+    library_call::fstatat,  // step 2, data in dir
+    library_call::openat,   // step 3
+    library_call::fstat,    // step 4
+    library_call::pread,    // step 5, in more than one call if a read is short or interrupted
 #if !defined(QUORVEX_HAS_FUNLINKAT)
-    // data in dir, the last look-up: it must still name the file opened.
-    library_call::fstatat,
+    library_call::fstatat,  // step 6, the last look-up
 #endif
-    // data in dir, the removal. Where there is funlinkat (FreeBSD), it is
-    // that call, which removes the name only if it names the file opened,
-    // and there is no last look-up before it.
-    library_call::unlinkat,
+    library_call::unlinkat,  // step 6, the removal (funlinkat where there is one)
 };
 
 #endif

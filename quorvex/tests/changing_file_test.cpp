@@ -7,7 +7,9 @@
 // renaming files under the name.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #if defined(__linux__)
 #include <sched.h>
@@ -19,6 +21,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +41,28 @@ const std::string text_content = "just some text\n";
 bool is_symlink(const std::string &path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// Whether `path` is a regular file that holds what make_data_file writes
+// (a FIFO is not read, which would wait).
+bool holds_data(const std::string &path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           read_file(path) == data_file_content;
+}
+
+// A UNIX-domain socket bound at `path`, left there once closed.
+void make_socket(const std::string &path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof address.sun_path) << path;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    const int bound =
+        fd >= 0 ? bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) : -1;
+    const int error = errno;
+    if (fd >= 0) close(fd);
+    ASSERT_EQ(bound, 0) << path << ": " << std::strerror(error);
 }
 
 void pause_briefly() {
@@ -166,6 +194,56 @@ TEST(ChangingFile, ATextFileRenamedOverTheNameRightBeforeTheRemovalIsRemovedButN
     expect_run(run, 0, "");
     EXPECT_FALSE(exists(dir / "data")) << "the text file renamed over the name was kept";
 #endif
+}
+
+TEST(ChangingFile,
+     AnythingExchangedInOrMadeAtTheNameRightBeforeTheRemovalIsRemovedButNotByFunlinkat) {
+    // The window, whatever is put at the name and however (quorvex.h): the
+    // data file is exchanged with something else, or moved away and a FIFO
+    // made in its place, between the last look-up and the removal. Without
+    // funlinkat what is then at the name is removed, and krelvane succeeds
+    // while the data file survives under the other name; with funlinkat
+    // the removal is refused and nothing goes.
+    struct window_case {
+        std::string what;
+        std::function<void(const scratch_dir &)> make_other;  // at "other"
+        std::vector<std::string> changes;                     // made right before the removal
+        std::string data_after;                               // where the data file is then
+    };
+    const auto exchanged = [](const std::string &what,
+                              std::function<void(const scratch_dir &)> make) {
+        return window_case{
+            what, std::move(make), {exchange_at("unlinkat", "data", "other")}, "other"};
+    };
+    const std::vector<window_case> cases = {
+        exchanged("a text file exchanged in",
+                  [](const scratch_dir &d) { write_file(d / "other", text_content); }),
+        exchanged("a FIFO exchanged in", [](const scratch_dir &d) { make_fifo(d / "other"); }),
+        exchanged(
+            "a symbolic link exchanged in",
+            [](const scratch_dir &d) { ASSERT_EQ(symlink("nowhere", (d / "other").c_str()), 0); }),
+        exchanged("a socket exchanged in", [](const scratch_dir &d) { make_socket(d / "other"); }),
+        {"a FIFO made at the name",
+         [](const scratch_dir &) {},
+         {rename_at("unlinkat", "data", "moved"), mkfifo_at("unlinkat", "data")},
+         "moved"},
+    };
+    for (const window_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        scratch_dir dir;
+        make_data_file(dir / "data");
+        c.make_other(dir);
+        const process_result run = run_krelvane({"data"}, hooked(dir, c.changes));
+        EXPECT_TRUE(holds_data(dir / c.data_after)) << "the change was not made";
+#if defined(QUORVEX_HAS_FUNLINKAT)
+        expect_run(run, 1, failure_line("data"));
+        EXPECT_TRUE(exists(dir / "data")) << "what was put at the name went";
+        EXPECT_FALSE(holds_data(dir / "data"));
+#else
+        expect_run(run, 0, "");
+        EXPECT_FALSE(exists(dir / "data")) << "what was put at the name was kept";
+#endif
+    }
 }
 
 TEST(ChangingFile, TheFirstLookUpIsMadeInTheDirectoryOpenedSoASwapCannotHideAFifoFromIt) {

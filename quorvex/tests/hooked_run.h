@@ -49,6 +49,17 @@ inline std::string rename_after(const std::string &call, const std::string &from
     return call + ":rename-after:" + from + ":" + to;
 }
 
+// Right before `call`, exchanges `a` and `b`.
+inline std::string exchange_at(const std::string &call, const std::string &a,
+                               const std::string &b) {
+    return call + ":exchange:" + a + ":" + b;
+}
+
+// Right before `call`, makes a FIFO at `path`.
+inline std::string mkfifo_at(const std::string &call, const std::string &path) {
+    return call + ":mkfifo:" + path;
+}
+
 // Right before `call`, a child starts a new program, which writes to `file`
 // the descriptors from 3 to 9 that it was left open, one a line.
 inline std::string list_descriptors_at(const std::string &call, const std::string &file) {

@@ -35,3 +35,5 @@ foreach(dir IN ITEMS "DOCDIR=../doc/krelvane" "BINDIR=/usr/../bin" "MANDIR=share
         -S ${SOURCE_DIR} -B ${SCRATCH}/climbing -DBUILD_TESTING=OFF -DCMAKE_INSTALL_${dir})
     file(REMOVE_RECURSE ${SCRATCH}/climbing)
 endforeach()
+refused("the stand-in's QUORVEX_INSTALL_PKGCONFIGDIR=../pkgconfig" "QUORVEX_INSTALL_PKGCONFIGDIR is .*'\\.\\.'"
+    ${SCRATCH} -S ${SOURCE_DIR}/quorvex -B ${SCRATCH}/climbing -DQUORVEX_INSTALL_PKGCONFIGDIR=../pkgconfig)

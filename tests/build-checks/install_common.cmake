@@ -6,6 +6,9 @@
 # with -DSCRATCH=<its own directory>; failures are reported with SEND_ERROR,
 # so that a script reports every case that fails.
 cmake_minimum_required(VERSION 3.21)
+# Each install goes where its check says: a DESTDIR left in the caller's
+# environment would move it.
+unset(ENV{DESTDIR})
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
 

@@ -13,6 +13,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
 if(STEP STREQUAL "install")
     file(REMOVE_RECURSE "${PREFIX}")
+    unset(ENV{DESTDIR})  # a packager's, left in the environment, would move it all
     run(out "${CMAKE_COMMAND}" --install "${BUILD}" --prefix "${PREFIX}" --config "${CONFIG}")
     return()
 endif()

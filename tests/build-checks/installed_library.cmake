@@ -14,8 +14,9 @@
 #   given only PKG_CONFIG_PATH: found through pkg-config.
 # STEP=files: the same with its pkg-config file removed too, given only
 #   Quorvex_ROOT: found by its header and library file.
-# In both, krelvane loads the library by its SONAME, its RUNPATH (built and
-# installed) is the library's directory, and it deletes a data file.
+# In each of the last three, krelvane loads the library by its SONAME, its
+# RUNPATH (built and installed) is the library's directory, and it deletes a
+# data file.
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 set(prefix "${SCRATCH}/prefix")
 set(libdir "${prefix}/lib")
