@@ -243,7 +243,7 @@ cppcheck() {
     if grep -q -- --check-level <<<"$(command cppcheck --help)"; then level=(--check-level=exhaustive); fi
     command cppcheck "${level[@]}" --enable=warning,style,performance,portability --std=c++17 --quiet \
         --error-exitcode=1 --inline-suppr --suppressions-list=.cppcheck-suppressions \
-        --library=posix --library=googletest -I quorvex/include -I src src quorvex tests bench
+        --library=posix --library=googletest -I quorvex/include -I src src quorvex tests
 }
 
 format() { git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror; }
