@@ -1,13 +1,13 @@
 #!/bin/sh
 # SPDX-License-Identifier: BSD-2-Clause
 # Copyright (c) 2026 The krelvane authors
-# Runs in the FreeBSD guest as root, as /payload/run.sh (.ci/freebsd-checks.sh
+# Runs in the FreeBSD guest as root, as /payload/run.sh (.ci/steps.sh
 # makes the payload). The installed krelvane deletes, refuses and stays
 # quiet; then every test program of the build tree runs, unpacked at its
 # build-host paths, in a build directory that only root may enter, as one under
 # FreeBSD's /root is. Exits 0 only if all of it passed and no test skipped
 # but those that the system itself rules out.
-# shellcheck source=/dev/null # written by .ci/freebsd-checks.sh
+# shellcheck source=/dev/null # written by .ci/steps.sh
 . /payload/env.sh
 failures=0
 check() { # check WHAT COMMAND...
@@ -21,10 +21,8 @@ work=$(mktemp -d /tmp/krelvane.XXXXXX)
 k=/payload/installed/bin/krelvane
 uname -sr
 
-check "installed krelvane deletes the sample" /payload/.ci/deletes-sample "$k"
-
-check "installed krelvane refuses a text file with the failure line" /payload/.ci/refuses-text "$k"
-check "installed krelvane -f refuses quietly" /payload/.ci/refuses-text "$k" -f
+check "installed krelvane deletes the sample, refuses a text file with the failure line, and quietly with -f" \
+    /payload/.ci/smoke "$k"
 
 for test in $TESTS; do
     echo "--- $test"
