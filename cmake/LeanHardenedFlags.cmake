@@ -9,8 +9,8 @@
 # A flag added here comes after the given ones and would win, so each
 # hardening flag is added only when no given flag (CMAKE_CXX_FLAGS, the
 # linker flags, and each of their per-configuration forms, read as one)
-# mentions its matter; a given PIE-off (-fno-pie, -no-pie, dpkg's no-pie
-# specs) leaves CMAKE_POSITION_INDEPENDENT_CODE OFF.
+# mentions its matter; a given PIE-off (-fno-pie, -no-pie, the no-pie
+# file of dpkg's hardening=-pie) leaves CMAKE_POSITION_INDEPENDENT_CODE OFF.
 include_guard(GLOBAL)
 include(CheckLinkerFlag)
 include(CheckPIESupported)

@@ -4,7 +4,7 @@
 # position-independent executable (when the build is, PIE), stack-protected,
 # with fortified calls (in a configuration CMake optimises, OPTIMISED), and
 # with read-only relocations. A matter that the flags given to the build
-# (GIVEN_FLAGS) mention is theirs, dpkg's no-pie specs file included, as
+# (GIVEN_FLAGS) mention is theirs, dpkg's hardening=-pie included, as
 # the build then adds nothing of its own, and is not checked. Lazy binding
 # is kept on purpose, so -z now is not looked for.
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
