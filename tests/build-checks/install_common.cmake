@@ -12,10 +12,10 @@ unset(ENV{DESTDIR})
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
 
-# run(<mask> <command>...): the command run under umask <mask>, in SCRATCH;
+# run_under_umask(<mask> <command>...): the command run under umask <mask>, in SCRATCH;
 # sets run_result, run_output and run_error. (An argument cannot hold a
 # ';': pass such a path in the environment.)
-function(run mask)
+function(run_under_umask mask)
     execute_process(COMMAND sh -c "umask ${mask} && exec \"$@\"" sh ${ARGN} WORKING_DIRECTORY "${SCRATCH}"
         RESULT_VARIABLE run_result OUTPUT_VARIABLE run_output ERROR_VARIABLE run_error)
     foreach(name IN ITEMS result output error)

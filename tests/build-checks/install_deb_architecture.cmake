@@ -34,7 +34,7 @@ endif()
 
 configured(${SCRATCH}/none -DKRELVANE_DPKG_ARCHITECTURE=/bin/false)
 expect("no Debian architecture: configured" configured_result EQUAL 0)
-run(022 cpack --config ${SCRATCH}/none/CPackConfig.cmake -G DEB -B ${SCRATCH}/none/packed)
+run_under_umask(022 cpack --config ${SCRATCH}/none/CPackConfig.cmake -G DEB -B ${SCRATCH}/none/packed)
 expect("no Debian architecture: cpack -G DEB refuses" NOT run_result EQUAL 0)
 expect("no Debian architecture: and says why" run_error MATCHES "No Debian architecture is known")
 file(GLOB debs ${SCRATCH}/none/packed/*.deb)
