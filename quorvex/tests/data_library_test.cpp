@@ -29,9 +29,9 @@ std::string printed_default_stack() {
     if (stream == nullptr) throw std::runtime_error("tmpfile failed");
     EXPECT_EQ(QVEprint2(QVE_DEFAULT, stream), 0);
     std::string text;
-    char chunk[256];
     bool read_back = std::fseek(stream, 0, SEEK_SET) == 0;
     if (read_back) {
+        char chunk[256];
         for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, stream)) > 0;)
             text.append(chunk, got);
         read_back = std::ferror(stream) == 0;
