@@ -31,14 +31,18 @@ need_packages() {
     $sudo env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
 }
 
-# skipped_tests ROOT: each test that GoogleTest skipped in the last ctest
-# run of any build under ROOT, once, with the message it skipped with.
+# skipped_tests ROOT: each test that skipped in the last ctest run of any
+# build under ROOT, once, with each distinct message it skipped with (a
+# check may skip for one reason in one build and another in the next).
 skipped_tests() {
     local logs
     logs=$(find "$1" -path '*/Testing/Temporary/LastTest.log' 2>/dev/null) || true
     [ -n "$logs" ] || return 0
     # shellcheck disable=SC2086 # one path a line, none with spaces
-    awk 'function note(test, why) { if (!(test in skipped)) { skipped[test] = why; order[n++] = test } }
+    awk 'function note(test, why) {
+             if (!(test in skipped)) { skipped[test] = why; order[n++] = test }
+             else if (!((test, why) in seen)) skipped[test] = skipped[test] "; " why
+             seen[test, why] = 1 }
          /^[0-9]+\/[0-9]+ Test: / { test = $3 }
          /: Skipped$/ { getline why; note(test, why) }
          /^krelvane check skipped: / { note(test, substr($0, 25)) }
