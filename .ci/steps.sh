@@ -31,14 +31,18 @@ need_packages() {
     $sudo env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
 }
 
-# skipped_tests ROOT: each test that GoogleTest skipped in the last ctest
-# run of any build under ROOT, once, with the message it skipped with.
+# skipped_tests ROOT: each test that skipped in the last ctest run of any
+# build under ROOT, once, with each distinct message it skipped with (a
+# check may skip for one reason in one build and another in the next).
 skipped_tests() {
     local logs
     logs=$(find "$1" -path '*/Testing/Temporary/LastTest.log' 2>/dev/null) || true
     [ -n "$logs" ] || return 0
     # shellcheck disable=SC2086 # one path a line, none with spaces
-    awk 'function note(test, why) { if (!(test in skipped)) { skipped[test] = why; order[n++] = test } }
+    awk 'function note(test, why) {
+             if (!(test in skipped)) { skipped[test] = why; order[n++] = test }
+             else if (!((test, why) in seen)) skipped[test] = skipped[test] "; " why
+             seen[test, why] = 1 }
          /^[0-9]+\/[0-9]+ Test: / { test = $3 }
          /: Skipped$/ { getline why; note(test, why) }
          /^krelvane check skipped: / { note(test, substr($0, 25)) }
@@ -151,9 +155,13 @@ as_user() {
     if [ "$(id -u)" -eq 0 ]; then runuser -u nobody -- env TMPDIR="$tmp" "$@"; else TMPDIR=$tmp "$@"; fi
 }
 
-# One of the README's two commands, "Run" or "Test", as the README gives it.
+# One of the README's two commands, "Run" or "Test", as the README gives it;
+# fails where the README has none, so that no step runs an empty command.
 readme_command() {
-    sed -n "/^$1 (/,/^    /p" README.md | sed -n 's/^    //p'
+    local command
+    command=$(sed -n "/^$1 (/,/^    /p" README.md | sed -n 's/^    //p')
+    [ -n "$command" ] || { echo "README.md has no command under a paragraph starting \"$1 (\"" >&2; return 1; }
+    echo "$command"
 }
 
 # copy_checkout DIR: the checkout's files (tracked and untracked, but not
@@ -168,7 +176,8 @@ copy_checkout() {
 tests() {
     local tree=build-ci/readme command
     copy_checkout "$tree"
-    command=$(readme_command Test) && [ -n "$command" ] && echo "$command"
+    command=$(readme_command Test)
+    echo "$command"
     (cd "$tree" && eval "$command")
 }
 
@@ -451,14 +460,16 @@ tarball_runs() {
 # The source tarball holds exactly the files of HEAD, and the README's two
 # commands work in it, unpacked in an empty directory.
 source_tarball() {
-    local tarball root=$scratch/source
+    local tarball root=$scratch/source test run
     cmake --workflow --preset package >/dev/null
     cmake --build build-ci/package --target dist >/dev/null
     tarball=$(echo build-ci/package/krelvane-*[0-9].tar.gz)
     diff <(tar -tzf "$tarball" | grep -v '/$' | sed 's|^[^/]*/||' | sort) <(git ls-tree -r --name-only HEAD | sort)
     mkdir -p "$root"
     tar -xzf "$tarball" -C "$root"
-    (cd "$root"/krelvane-* && eval "$(readme_command Test)" && eval "$(readme_command Run)")
+    test=$(readme_command Test)
+    run=$(readme_command Run)
+    (cd "$root"/krelvane-* && eval "$test" && eval "$run")
 }
 
 # krelvane on FreeBSD 14 (amd64): cross-built against the sysroot in
