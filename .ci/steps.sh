@@ -323,13 +323,13 @@ configure_refusals() {
         -DKRELVANE_SYSTEM_QUORVEX=ON -DQuorvex_ROOT="$prefix" -DBUILD_TESTING=OFF
 }
 
-# packed DIR [CMAKE_ARGS...]: the preset package configured in DIR with those
+# packed DIR [CMAKE_ARGS...]: the preset packages configured in DIR with those
 # arguments, built, and packed under umask 022 (cpack -G DEB and TGZ);
 # prints the .deb and the tarball, one a line.
 packed() {
     local dir=$1
     shift
-    cmake --preset package -B "$dir" "$@" >/dev/null
+    cmake --preset packages -B "$dir" "$@" >/dev/null
     cmake --build "$dir" >/dev/null
     (umask 022 && cpack_in "$dir" -G DEB && cpack_in "$dir" -G TGZ) | grep -F generated >&2
     printf '%s\n' "$dir"/krelvane_*.deb "$dir"/krelvane-*.tar.gz
@@ -361,7 +361,7 @@ lintian_clean() {
 # readable by all and no file of the data library.
 packages() {
     local deb tgz root=$scratch/deb-root field other
-    { read -r deb && read -r tgz; } < <(packed build-ci/package)
+    { read -r deb && read -r tgz; } < <(packed build-ci/packages)
     lintian_clean "$deb"
     dpkg-deb -I "$deb"
     for field in Package Version Architecture Maintainer Description Section; do
@@ -378,9 +378,9 @@ packages() {
     expect_runpath "$root/usr/bin/krelvane" ""
     ! grep -q '\.symtab' <<<"$(readelf -S -W "$root/usr/bin/krelvane")" || { echo "krelvane is not stripped"; return 1; }
     # Under a umask that takes read from others, cpack refuses to pack.
-    expect_refused "cpack refuses to pack under umask" bash -c 'umask 077 && cd build-ci/package && cpack -G DEB'
+    expect_refused "cpack refuses to pack under umask" bash -c 'umask 077 && cd build-ci/packages && cpack -G DEB'
     # Built for another prefix, the .deb still installs under /usr.
-    read -r other < <(packed build-ci/package-opt -DCMAKE_INSTALL_PREFIX=/opt/krelvane)
+    read -r other < <(packed build-ci/packages-opt -DCMAKE_INSTALL_PREFIX=/opt/krelvane)
     diff <(dpkg-deb -c "$deb" | awk '{ print $1, $6 }') <(dpkg-deb -c "$other" | awk '{ print $1, $6 }')
 }
 
@@ -392,16 +392,16 @@ packages() {
 # unpacked anywhere.
 package_paths() {
     local spaced="$scratch/with spaces/build" odd deb tgz sdeb stgz absolute=build-ci/absolute-dirs adeb
-    { read -r deb && read -r tgz; } < <(packed build-ci/package)
+    { read -r deb && read -r tgz; } < <(packed build-ci/packages)
     { read -r sdeb && read -r stgz; } < <(packed "$spaced")
     same_entries "$deb" "$sdeb"
     same_entries "$tgz" "$stgz"
     for odd in "br[1]" "st*r" "q?m"; do
         mkdir -p "$scratch/$odd"
-        expect_refused "which the build's commands would take as a pattern" cmake --preset package -B "$scratch/$odd/build"
+        expect_refused "which the build's commands would take as a pattern" cmake --preset packages -B "$scratch/$odd/build"
         expect_refused "cpack cannot pack in" cpack_in "$spaced" -G DEB -B "$scratch/$odd"
     done
-    cmake --preset package -B "$absolute" -DCMAKE_INSTALL_MANDIR=/usr/share/man \
+    cmake --preset packages -B "$absolute" -DCMAKE_INSTALL_MANDIR=/usr/share/man \
         -DCMAKE_INSTALL_DOCDIR=/usr/share/doc/krelvane >/dev/null
     cmake --build "$absolute" >/dev/null
     cpack_in "$absolute" -G DEB >/dev/null
@@ -427,10 +427,10 @@ reproducible() {
     export SOURCE_DATE_EPOCH=1767225600 # 2026-01-01; the step is a subshell
     for tree in "$one" "$two"; do
         copy_checkout "$tree"
-        (cd "$tree" && packed build-ci/package >/dev/null)
+        (cd "$tree" && packed build-ci/packages >/dev/null)
     done
-    same_file "$one"/build-ci/package/krelvane_*.deb "$two"/build-ci/package/krelvane_*.deb
-    same_file "$one"/build-ci/package/krelvane-*.tar.gz "$two"/build-ci/package/krelvane-*.tar.gz
+    same_file "$one"/build-ci/packages/krelvane_*.deb "$two"/build-ci/packages/krelvane_*.deb
+    same_file "$one"/build-ci/packages/krelvane-*.tar.gz "$two"/build-ci/packages/krelvane-*.tar.gz
     echo "identical, from two paths: the .deb and the tarball"
 }
 
@@ -444,14 +444,14 @@ same_file() {
 # user, with no /proc too, and dpkg -r leaves nothing of it.
 deb_runs() {
     local deb
-    read -r deb < <(packed build-ci/package)
+    read -r deb < <(packed build-ci/packages)
     unshare -m bash .ci/deb-runs-check "$scratch/deb-runs" "$deb" "$(user_copy)"
 }
 
 # The binary tarball, unpacked anywhere, works for an ordinary user.
 tarball_runs() {
     local tgz root=$scratch/tgz
-    { read -r _ && read -r tgz; } < <(packed build-ci/package)
+    { read -r _ && read -r tgz; } < <(packed build-ci/packages)
     mkdir -p "$root"
     tar -xzf "$tgz" -C "$root"
     as_user "$(user_copy)/.ci/smoke" "$(echo "$root"/krelvane-*/bin/krelvane)"
@@ -461,9 +461,9 @@ tarball_runs() {
 # commands work in it, unpacked in an empty directory.
 source_tarball() {
     local tarball root=$scratch/source test run
-    cmake --workflow --preset package >/dev/null
-    cmake --build build-ci/package --target dist >/dev/null
-    tarball=$(echo build-ci/package/krelvane-*[0-9].tar.gz)
+    cmake --workflow --preset packages >/dev/null
+    cmake --build build-ci/packages --target dist >/dev/null
+    tarball=$(echo build-ci/packages/krelvane-*[0-9].tar.gz)
     diff <(tar -tzf "$tarball" | grep -v '/$' | sed 's|^[^/]*/||' | sort) <(git ls-tree -r --name-only HEAD | sort)
     mkdir -p "$root"
     tar -xzf "$tarball" -C "$root"
