@@ -3,16 +3,22 @@
 # cmake -DSOURCE_DIR=<source> -DSCRATCH=<dir> -P configure_refusals.cmake
 #
 # Configuration refuses, with its own message: an in-source build reached
-# through a link to the source tree or to the build directory, and an
-# install directory with a '..' in it, relative or absolute.
+# through a link to the source tree or to the build directory, an install
+# directory with a '..' in it, relative or absolute, a language standard
+# before C++17, and a data library in a directory with ':' in it, which
+# would make two RUNPATH elements, the second relative to the working
+# directory.
 include(${CMAKE_CURRENT_LIST_DIR}/install_common.cmake)
 
-# refused(<case> <message regex> <working dir> <cmake argument>...)
+# refused(<case> <message regex> <working dir> <cmake argument>...): the
+# regex is matched with each run of blanks and newlines read as one blank,
+# however CMake wrapped the message's lines.
 function(refused case regex dir)
     execute_process(COMMAND ${CMAKE_COMMAND} ${ARGN} WORKING_DIRECTORY ${dir}
         RESULT_VARIABLE run_result OUTPUT_VARIABLE run_output ERROR_VARIABLE run_error)
+    string(REGEX REPLACE "[ \n]+" " " message "${run_error}")
     expect("${case} is refused" NOT run_result EQUAL 0)
-    expect("${case} is refused with the reason" run_error MATCHES "${regex}")
+    expect("${case} is refused with the reason" message MATCHES "${regex}")
 endfunction()
 
 # The refusal comes before anything of the tree is needed beyond these.
@@ -37,3 +43,15 @@ foreach(dir IN ITEMS "DOCDIR=../doc/krelvane" "BINDIR=/usr/../bin" "MANDIR=share
 endforeach()
 refused("the stand-in's QUORVEX_INSTALL_PKGCONFIGDIR=../pkgconfig" "QUORVEX_INSTALL_PKGCONFIGDIR is .*'\\.\\.'"
     ${SCRATCH} -S ${SOURCE_DIR}/quorvex -B ${SCRATCH}/climbing -DQUORVEX_INSTALL_PKGCONFIGDIR=../pkgconfig)
+
+refused("CMAKE_CXX_STANDARD=14" "krelvane needs C\\+\\+17 or later" ${SCRATCH}
+    -S ${SOURCE_DIR} -B ${SCRATCH}/c++14 -DCMAKE_CXX_STANDARD=14 -DBUILD_TESTING=OFF)
+
+set(odd "${SCRATCH}/odd:lib")
+foreach(step IN ITEMS "-S;${SOURCE_DIR}/quorvex;-B;${SCRATCH}/odd-quorvex;-DCMAKE_INSTALL_PREFIX=${odd};-DBUILD_TESTING=OFF"
+                      "--build;${SCRATCH}/odd-quorvex" "--install;${SCRATCH}/odd-quorvex")
+    run_under_umask(022 ${CMAKE_COMMAND} ${step})
+    expect("the stand-in installed into ${odd}: cmake ${step}" run_result EQUAL 0)
+endforeach()
+refused("a data library in ${odd}" "cannot be written as one RUNPATH element" ${SCRATCH}
+    -S ${SOURCE_DIR} -B ${SCRATCH}/odd -DKRELVANE_SYSTEM_QUORVEX=ON -DQuorvex_ROOT=${odd} -DBUILD_TESTING=OFF)
