@@ -2,34 +2,10 @@
 # Copyright (c) 2026 The krelvane authors
 # shellcheck shell=bash
 # shellcheck disable=SC2154 # $scratch comes from .ci/run
-# The steps of .ci/run that are more than their workflow preset, each the
-# function of the step's name (with _ for -), and the helpers they share.
-# Sourced by .ci/run; every path is relative to the project's root.
-
-# need_packages PACKAGE...: installs those of the Debian packages that are
-# missing, waiting for the package lock while another install holds it.
-need_packages() {
-    local missing sudo=""
-    read -r -a missing <<<"$(missing_packages "$@" | tr '\n' ' ')"
-    [ ${#missing[@]} -gt 0 ] || return 0
-    if [ "$(id -u)" -ne 0 ]; then
-        sudo -n true 2>/dev/null ||
-            { echo "this step needs these packages, and installing them needs root: ${missing[*]}" >&2; return 1; }
-        sudo=sudo
-    fi
-    echo "== installing: ${missing[*]}"
-    # apt-get install waits for the lock itself; update does not, and is
-    # tried again while another holds it, for up to ten minutes.
-    local apt=(apt-get -q -o DPkg::Lock::Timeout=600) tries=0 log
-    until log=$($sudo "${apt[@]}" update 2>&1); do
-        if ! grep -q "Could not get lock" <<<"$log" || [ $((tries += 1)) -ge 120 ]; then
-            echo "$log" >&2
-            return 1
-        fi
-        sleep 5
-    done
-    $sudo env DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
-}
+# The steps of .ci/run that are neither a workflow preset nor the ctest
+# checks of a label, each the function step_NAME of the step NAME (with _
+# for -), and the helpers they share. Sourced by .ci/run; every path is
+# relative to the project's root.
 
 # skipped_tests ROOT: each test that skipped in the last ctest run of any
 # build under ROOT, once, with each distinct message it skipped with (a
@@ -63,14 +39,11 @@ default_dir="build-ci/default"
 default_build() { cmake --preset default >/dev/null && cmake --build --preset default >/dev/null; }
 
 # labelled LABEL: the checks of the default build that carry LABEL, each of
-# which must run and pass: one that skipped, for want of a tool that its
-# step installs, fails the step.
+# which must run and pass: KRELVANE_CHECKS_MUST_RUN turns a check's skip,
+# for want of a tool that its step installs, into its failure.
 labelled() {
-    local log
     default_build
-    log=$(ctest --preset default -L "^$1\$" 2>&1) || { echo "$log"; return 1; }
-    echo "$log"
-    ! grep -q "did not run" <<<"$log" || { echo "a check labelled $1 did not run"; return 1; }
+    KRELVANE_CHECKS_MUST_RUN=1 ctest --test-dir "$default_dir" -L "^$1\$" --output-on-failure --no-tests=error
 }
 
 # install_stand_in DIR PREFIX [CMAKE_ARGS...]: the stand-in built on its own
@@ -171,130 +144,9 @@ copy_checkout() {
     git ls-files -z -co --exclude-standard | tar --null -T - -cf - | tar -xf - -C "$1"
 }
 
-# The README's test command, verbatim, in a copy of the checkout, so that
-# its build/ is CI's own.
-tests() {
-    local tree=build-ci/readme command
-    copy_checkout "$tree"
-    command=$(readme_command Test)
-    echo "$command"
-    (cd "$tree" && eval "$command")
-}
-
-# The g++ build also holds the language standard: a user's later one is
-# honoured.
-warnings_gcc() {
-    cmake --workflow --preset warnings-gcc
-    build_tree . build-ci/c++20 -DCMAKE_CXX_STANDARD=20 -DBUILD_TESTING=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
-    grep -q -- '-std=c++20' build-ci/c++20/compile_commands.json || { echo "CMAKE_CXX_STANDARD=20 not honoured"; return 1; }
-}
-
-# ran_and_passed PRESET TEST...: exactly these tests of the preset's build
-# ran, and each passed, none skipped.
-ran_and_passed() {
-    local preset=$1 log
-    shift
-    log=$(ctest --preset "$preset" -R "^($(IFS='|'; echo "$*"))\$" 2>&1) || { echo "$log"; return 1; }
-    echo "$log"
-    if ! grep -q "tests passed, 0 tests failed out of $#\$" <<<"$log" || grep -q "did not run" <<<"$log"; then
-        echo "not each of these $# tests ran and passed: $*"
-        return 1
-    fi
-}
-
-# Under Ninja Multi-Config (the preset), `cmake --build B && cmake --install B`
-# builds and installs Release, the default configuration, whose suite passes;
-# a per-configuration flag is read for its own configuration: Release's own
-# _FORTIFY_SOURCE=3 under -Werror gets no second definition, and Debug, not
-# optimised, gets none.
-multi_config() {
-    local dir=build-ci/multi-config prefix=$scratch/multi-config
-    cmake --workflow --preset multi-config
-    cmake --install "$dir" --prefix "$prefix" >/dev/null
-    .ci/smoke "$prefix/bin/krelvane"
-    if [ ! -f "$dir/bin/Release/krelvane" ] || [ -e "$dir/bin/Debug/krelvane" ]; then
-        echo "the default configuration was not Release"
-        return 1
-    fi
-    grep -c -- '-D_FORTIFY_SOURCE=3' "$dir/CMakeFiles/impl-Release.ninja"
-    ! grep -- '-D_FORTIFY_SOURCE=2' "$dir/CMakeFiles/impl-Release.ninja" || { echo "Release got a second _FORTIFY_SOURCE"; return 1; }
-    cmake --build "$dir" --config Debug --target krelvane >/dev/null
-    ! grep -- '-D_FORTIFY_SOURCE' "$dir/CMakeFiles/impl-Debug.ninja" || { echo "Debug got _FORTIFY_SOURCE"; return 1; }
-}
-
-# Built as where no flag opens a directory for search alone (DragonFly,
-# macOS): the suite passes, the tests of that case among them; and
-# krelvane itself, run by an ordinary user on a data file in a directory
-# that grants search and write but not read, refuses it with the failure
-# line and leaves it as it was.
-no_search_open() {
-    local home=$scratch/no-search-open status=0
-    cmake --workflow --preset no-search-open
-    ran_and_passed no-search-open Delete.ThePermissionsOfTheCallerDecideWhatIsDeleted \
-        ChangingFile.ADirectoryOfThePathSwappedForALinkRemovesNothingOutsideTheDirectoryOpened
-    mkdir -p "$home/d"
-    cp build-ci/no-search-open/bin/krelvane "$home/"
-    cp -r "$(user_copy)/." "$home/"
-    cp examples/sample.qvf "$home/d/data"
-    [ "$(id -u)" -ne 0 ] || chown -R nobody:nogroup "$home/d"
-    chmod 0300 "$home/d"
-    (cd "$home" && as_user .ci/smoke --refuses d/data ./krelvane) || status=$?
-    chmod 0700 "$home/d"
-    [ "$status" -eq 0 ]
-}
-
-# cppcheck 2.11 and later cut the analysis of many branches short unless
-# told to be exhaustive, and report that as a finding; 2.10 has no such
-# option. (So this is not a preset: a preset cannot give an option only to
-# the versions that have it.)
-cppcheck() {
-    local level=()
-    if grep -q -- --check-level <<<"$(command cppcheck --help)"; then level=(--check-level=exhaustive); fi
-    command cppcheck "${level[@]}" --enable=warning,style,performance,portability --std=c++17 --quiet \
-        --error-exitcode=1 --inline-suppr --suppressions-list=.cppcheck-suppressions \
-        --library=posix --library=googletest -I quorvex/include -I src src quorvex tests
-}
-
-format() { git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror; }
-
-# Every shell script of the tree: the ones run as programs and the ones
-# .ci/run sources, each on its own.
-shellcheck() {
-    local file scripts=()
-    while IFS= read -r file; do
-        if [[ $file == *.sh ]] || head -n 1 "$file" | grep -qE '^#!.*\b(ba)?sh\b'; then
-            scripts+=("$file")
-        fi
-    done < <(git ls-files -co --exclude-standard)
-    echo "${scripts[*]}"
-    command shellcheck -x "${scripts[@]}"
-}
-
-# Every tracked source, build and script file starts with its licence lines.
-licence_lines() {
-    local file missing=()
-    while IFS= read -r file; do
-        case "$file" in LICENSE | *.md | *.json | examples/*) continue ;; esac
-        head -n 3 "$file" | grep -q 'SPDX-License-Identifier: BSD-2-Clause' &&
-            head -n 4 "$file" | grep -q 'Copyright (c) [0-9]* The krelvane authors' ||
-            missing+=("$file")
-    done < <(git ls-files)
-    [ ${#missing[@]} -eq 0 ] || { echo "no SPDX or copyright line in: ${missing[*]}"; return 1; }
-}
-
-# The tests that make files set every mode they rely on, whatever the umask.
-umask_independent() {
-    local mask
-    default_build
-    for mask in 0222 0777; do
-        echo "umask $mask:"
-        (umask "$mask" && "$default_dir/quorvex/tests/quorvex_delete_tests")
-    done
-}
-
 # The install checks (label install), and the installed program, moved
 # elsewhere, run by an ordinary user.
-install() {
+step_install() {
     local prefix=$scratch/install
     labelled install
     cmake --install "$default_dir" --prefix "$prefix/prefix" >/dev/null
@@ -304,13 +156,10 @@ install() {
 
 # The stand-in installed on its own into system directories, in a private
 # mount namespace whose overlays take every write (.ci/system-library-check).
-system_library() {
+step_system_library() {
     unshare -m bash .ci/system-library-check "$scratch/system-library"
     [ ! -e /usr/local/lib/libquorvex.so.1 ] && ! ls /usr/lib/*/libquorvex* /usr/lib64/libquorvex* 2>/dev/null
 }
-
-# What configuration refuses (label configure-refusals).
-configure_refusals() { labelled configure-refusals; }
 
 # packed DIR [CMAKE_ARGS...]: the preset packages configured in DIR with those
 # arguments, built, and packed under umask 022 (cpack -G DEB and TGZ);
@@ -348,7 +197,7 @@ lintian_clean() {
 # The .deb: lintian-clean, the fields and files Debian needs, installing
 # under /usr whatever the build's prefix, and, like the tarball, every entry
 # readable by all and no file of the data library.
-packages() {
+step_packages() {
     local deb tgz root=$scratch/deb-root field other
     { read -r deb && read -r tgz; } < <(packed build-ci/packages)
     lintian_clean "$deb"
@@ -379,7 +228,7 @@ packages() {
 # CPack's own globs would go wrong. Absolute manual and documentation
 # directories give a lintian-clean .deb, and a tarball is refused, as it is
 # unpacked anywhere.
-package_paths() {
+step_package_paths() {
     local spaced="$scratch/with spaces/build" odd deb tgz sdeb stgz absolute=build-ci/absolute-dirs adeb
     { read -r deb && read -r tgz; } < <(packed build-ci/packages)
     { read -r sdeb && read -r stgz; } < <(packed "$spaced")
@@ -411,7 +260,7 @@ same_entries() {
 
 # With SOURCE_DATE_EPOCH set, two builds of the tree from different paths
 # give byte-identical packages.
-reproducible() {
+step_reproducible() {
     local one=$PWD/build-ci/repro/one two=$PWD/build-ci/repro/a-longer/second/tree tree
     export SOURCE_DATE_EPOCH=1767225600 # 2026-01-01; the step is a subshell
     for tree in "$one" "$two"; do
@@ -431,14 +280,14 @@ same_file() {
 # The .deb installed with dpkg, in a private mount namespace whose overlays
 # take every write (.ci/deb-runs-check): it works for root and an ordinary
 # user, with no /proc too, and dpkg -r leaves nothing of it.
-deb_runs() {
+step_deb_runs() {
     local deb
     read -r deb < <(packed build-ci/packages)
     unshare -m bash .ci/deb-runs-check "$scratch/deb-runs" "$deb" "$(user_copy)"
 }
 
 # The binary tarball, unpacked anywhere, works for an ordinary user.
-tarball_runs() {
+step_tarball_runs() {
     local tgz root=$scratch/tgz
     { read -r _ && read -r tgz; } < <(packed build-ci/packages)
     mkdir -p "$root"
@@ -448,7 +297,7 @@ tarball_runs() {
 
 # The source tarball holds exactly the files of HEAD, and the README's two
 # commands work in it, unpacked in an empty directory.
-source_tarball() {
+step_source_tarball() {
     local tarball root=$scratch/source test run
     cmake --workflow --preset packages >/dev/null
     cmake --build build-ci/packages --target dist >/dev/null
@@ -468,7 +317,7 @@ source_tarball() {
 # is unpacked outside the checkout, as CMake writes no RUNPATH for a
 # library inside the source or build tree.
 freebsd_toolchain=$PWD/cmake/toolchains/freebsd-amd64.cmake
-freebsd() {
+step_freebsd() {
     local source=$PWD build=$PWD/build-ci/freebsd payload=$scratch/freebsd-payload sysroot=$scratch/freebsd tests
     mkdir -p "$sysroot"
     zstd -dc "$KRELVANE_SHARED/freebsd/freebsd-sysroot.tar.zst" | tar -xf - -C "$sysroot"
@@ -513,7 +362,7 @@ freebsd_sysroot_library() {
 # them, cross-check links FreeBSD test programs from test files by names
 # that this tree no longer has. So the test programs are compiled for
 # every system, but linked for none.
-cross_compile() {
+step_cross_compile() {
     local dir=build-ci/cross-compile trees=build-ci/cross-trees llvm
     llvm=$(cross_llvm)
     echo "LLVM $llvm"
@@ -534,19 +383,10 @@ cross_llvm() {
     compgen -c clang++- | sed -n 's/^clang++-\([0-9][0-9]*\)$/\1/p' | sort -n | tail -n 1
 }
 
-# The run's own machinery: a step's first failing command ends it, and the
-# step fails, however late in the step it came.
-ci_self_check() {
-    local out status
-    # shellcheck disable=SC2317 # run through in_step
-    fails_midway() { false; echo "went on after a failing command"; }
-    set +e
-    out=$(in_step fails_midway)
-    status=$?
-    set -e
-    if [ "$status" -eq 0 ] || [ -n "$out" ]; then
-        echo "a failing command did not end its step: status $status, $out"
-        return 1
-    fi
-    echo "a failing command ends its step"
+# The step that ci-self-check runs (bash .ci/run --self-check): its first
+# command fails, so the run must not print the second, and must name the
+# step as failed.
+step_self_check_fails_midway() {
+    false
+    echo "went on after a failing command"
 }

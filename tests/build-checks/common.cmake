@@ -2,12 +2,23 @@
 # Copyright (c) 2026 The krelvane authors
 cmake_policy(VERSION 3.21)
 # What the build checks share. Each check is a `cmake -P` script, given
-# what it needs with -D by CMakeLists.txt beside this file.
+# what it needs with -D by CMakeLists.txt beside this file. A check fails
+# with message(FATAL_ERROR), at the first case that does not hold, saying
+# what was expected and what happened.
+
+# Each install goes where its check says: a DESTDIR left in the caller's
+# environment would move it.
+unset(ENV{DESTDIR})
 
 # skip_check(<reason>): ends the check here as skipped, with its reason.
 # ctest tells a skip from a pass by this line (SKIP_REGULAR_EXPRESSION).
+# With KRELVANE_CHECKS_MUST_RUN set in the environment, as CI's label steps
+# set it, the check fails instead, as its step installs what it needs.
 # A macro, so that its return() ends the script that calls it.
 macro(skip_check reason)
+    if(DEFINED ENV{KRELVANE_CHECKS_MUST_RUN})
+        message(FATAL_ERROR "This check must run here, but cannot: ${reason}")
+    endif()
     message("krelvane check skipped: ${reason}")
     return()
 endmacro()
@@ -31,6 +42,9 @@ function(run out)
     endif()
     set(${out} "${stdout}" PARENT_SCOPE)
 endfunction()
+
+# A NEEDED entry that loads a C++ runtime (GNU's, LLVM's and the BSDs').
+set(cxx_runtime_needed "^lib(stdc\\+\\+|c\\+\\+|c\\+\\+abi|cxxrt|supc\\+\\+)\\.")
 
 # dynamic_entries(<out> <tag> <elf-file>): the values of the file's dynamic
 # entries of one tag (NEEDED, RUNPATH, RPATH, SONAME), as readelf gives them.
@@ -56,20 +70,73 @@ function(expect_runpath file expected)
     endif()
 endfunction()
 
-# expect_deletes(<program> <scratch>): <program>, run with no library path
-# in its environment, deletes a copy of the sample data file in the
-# directory <scratch>: status 0, nothing on either stream, the copy gone.
+# expect_deletes(<program> <scratch> [UNDER <command>...] [SIZE <size>]):
+# <program>, run with no library path in its environment (after <command>,
+# as in UNDER valgrind -q), deletes a copy of the sample data file in the
+# directory <scratch> (made sparse to <size> with truncate, if given):
+# status 0, nothing on either stream, the copy gone.
 function(expect_deletes program scratch)
+    cmake_parse_arguments(PARSE_ARGV 2 deletes "" "SIZE" "UNDER")
     file(REMOVE_RECURSE "${scratch}")
     file(COPY "${SOURCE_DIR}/examples/sample.qvf" DESTINATION "${scratch}")
+    set(copy "${scratch}/sample.qvf")
+    if(deletes_SIZE)
+        run(out truncate -s "${deletes_SIZE}" "${copy}")
+    endif()
     unset(ENV{LD_LIBRARY_PATH})
-    execute_process(COMMAND "${program}" "${scratch}/sample.qvf"
+    execute_process(COMMAND ${deletes_UNDER} "${program}" "${copy}"
         RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-    if(NOT status STREQUAL "0" OR NOT out STREQUAL "" OR NOT err STREQUAL "" OR EXISTS "${scratch}/sample.qvf")
-        message(FATAL_ERROR "${program} did not delete the sample: status ${status}, "
-                            "standard output '${out}', standard error '${err}'")
+    if(NOT status STREQUAL "0" OR NOT out STREQUAL "" OR NOT err STREQUAL "" OR EXISTS "${copy}")
+        message(FATAL_ERROR "${deletes_UNDER} ${program} did not delete a copy of the sample"
+                            "${deletes_SIZE}: status ${status}, standard output '${out}', standard error '${err}'")
     endif()
     file(REMOVE_RECURSE "${scratch}")
+endfunction()
+
+# signature_size(<out>): the number of bytes of the data-file signature, as
+# the stand-in's own header gives it.
+function(signature_size out)
+    file(STRINGS "${SOURCE_DIR}/quorvex/src/data_file_format.h" line REGEX "data_file_signature\\[\\] = \\{")
+    if(NOT line MATCHES "\\{([^}]*)\\}")
+        message(FATAL_ERROR "No data_file_signature[] = {...} in quorvex/src/data_file_format.h")
+    endif()
+    string(REGEX MATCHALL "'[^']+'" bytes "${CMAKE_MATCH_1}")
+    list(LENGTH bytes size)
+    set(${out} ${size} PARENT_SCOPE)
+endfunction()
+
+# head_of_sample(<file> <size>): <file> holds exactly the first <size> bytes
+# of the sample data file (CMake's own file(WRITE) cannot write them so).
+function(head_of_sample file size)
+    run(out dd "if=${SOURCE_DIR}/examples/sample.qvf" "of=${file}" bs=1 count=${size})
+    file(SIZE "${file}" written)
+    if(NOT written EQUAL size)
+        message(FATAL_ERROR "${file} holds ${written} bytes, not the sample's first ${size}")
+    endif()
+endfunction()
+
+# as_ordinary_user(<user-var>): sets <user-var> to the ordinary user that
+# a check runs a program as, nobody when the check runs as root ("" when
+# not: the user running it), and as_user in the caller's scope to the
+# command that runs a program so ("" when not root).
+function(as_ordinary_user var)
+    execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(uid STREQUAL "0")
+        set(${var} nobody PARENT_SCOPE)
+        set(as_user setpriv --reuid=nobody --regid=nogroup --clear-groups PARENT_SCOPE)
+    else()
+        set(${var} "" PARENT_SCOPE)
+        set(as_user "" PARENT_SCOPE)
+    endif()
+endfunction()
+
+# failure_line(<out> <name>): krelvane's failure line for <name>, as
+# tests/messages.txt gives it, without the newline.
+function(failure_line out name)
+    file(STRINGS "${SOURCE_DIR}/tests/messages.txt" failure REGEX "^failure=")
+    string(REGEX REPLACE "^failure=" "" failure "${failure}")
+    string(REPLACE "%s" "${name}" failure "${failure}")
+    set(${out} "${failure}" PARENT_SCOPE)
 endfunction()
 
 # Another tree of this project (or of quorvex/), configured and built with
@@ -106,4 +173,49 @@ function(cache_value out build name)
     file(STRINGS "${build}/CMakeCache.txt" line REGEX "^${name}:[A-Z]*=")
     string(REGEX REPLACE "^[^=]*=" "" value "${line}")
     set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+# fresh_scratch(): the check's own directory SCRATCH, made empty.
+function(fresh_scratch)
+    file(REMOVE_RECURSE "${SCRATCH}")
+    file(MAKE_DIRECTORY "${SCRATCH}")
+endfunction()
+
+# run_under_umask(<mask> <command>...): the command run under umask <mask>, in SCRATCH;
+# sets run_result, run_output and run_error. (An argument cannot hold a
+# ';': pass such a path in the environment.) The shell is /bin/sh, by its
+# path.
+function(run_under_umask mask)
+    execute_process(COMMAND /bin/sh -c "umask ${mask} && exec \"$@\"" sh ${ARGN} WORKING_DIRECTORY "${SCRATCH}"
+        RESULT_VARIABLE run_result OUTPUT_VARIABLE run_output ERROR_VARIABLE run_error)
+    foreach(name IN ITEMS result output error)
+        set(run_${name} "${run_${name}}" PARENT_SCOPE)
+    endforeach()
+endfunction()
+
+# expect(<case> <condition>...): the condition holds, or <case> fails with
+# what the last run_under_umask() printed.
+function(expect case)
+    if(NOT (${ARGN}))
+        message(FATAL_ERROR "${case}: expected ${ARGN}\n  exit status: ${run_result}\n"
+                            "  stdout: ${run_output}\n  stderr: ${run_error}")
+    endif()
+endfunction()
+
+# expect_exists(<case> <path>): <path> exists (it may hold a ';').
+function(expect_exists case path)
+    if(NOT EXISTS "${path}")
+        message(FATAL_ERROR "${case}: '${path}' is missing")
+    endif()
+endfunction()
+
+# expect_mode(<case> <path> <octal mode>): <path>'s permission bits, set-ID
+# and sticky bits included, are exactly <mode>.
+function(expect_mode case path mode)
+    execute_process(COMMAND find "${path}" -prune -perm ${mode} OUTPUT_VARIABLE found
+        OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT found STREQUAL path)
+        execute_process(COMMAND ls -ld "${path}" OUTPUT_VARIABLE listing ERROR_VARIABLE listing)
+        message(FATAL_ERROR "${case}: '${path}' should have mode ${mode}: ${listing}")
+    endif()
 endfunction()

@@ -14,12 +14,13 @@ need_program(VALGRIND valgrind "krelvane under memcheck")
 
 set(scratch "${CMAKE_CURRENT_BINARY_DIR}/memcheck-scratch")
 file(REMOVE_RECURSE "${scratch}")
-file(COPY "${SOURCE_DIR}/examples/sample.qvf" DESTINATION "${scratch}")
-# The sample's first seven bytes, one short of the stand-in's signature: a
+file(MAKE_DIRECTORY "${scratch}")
+# The sample's first bytes, one short of the stand-in's signature: a
 # signature comparison without its length check would read a byte that was
 # never written.
-file(READ "${SOURCE_DIR}/examples/sample.qvf" short_head LIMIT 7)
-file(WRITE "${scratch}/short.qvf" "${short_head}")
+signature_size(size)
+math(EXPR short "${size} - 1")
+head_of_sample("${scratch}/short.qvf" ${short})
 set(memcheck "${VALGRIND}" -q --error-exitcode=99 --leak-check=full --show-leak-kinds=all
     --errors-for-leak-kinds=all)
 
@@ -32,7 +33,7 @@ function(expect_clean expected)
                             "(99 is a memcheck report):\n${err}")
     endif()
 endfunction()
-expect_clean(0 "${scratch}/sample.qvf")
+expect_deletes("${KRELVANE}" "${scratch}/delete" UNDER ${memcheck})
 expect_clean(1 "${scratch}/missing")
 expect_clean(1 -f "${scratch}/missing")
 expect_clean(1)
