@@ -1,13 +1,14 @@
 #!/bin/sh
 # SPDX-License-Identifier: BSD-2-Clause
 # Copyright (c) 2026 The krelvane authors
-# Runs in the FreeBSD guest as root, as /payload/run.sh (.ci/steps.sh
-# makes the payload). The installed krelvane deletes, refuses and stays
-# quiet; then every test program of the build tree runs, unpacked at its
+# Runs in the FreeBSD guest as root, as /payload/run.sh (the check
+# tests/build-checks/freebsd_guest.cmake makes the payload). The installed
+# krelvane deletes, refuses and stays quiet (.ci/smoke, as the guest has no
+# CMake); then every test program of the build tree runs, unpacked at its
 # build-host paths, in a build directory that only root may enter, as one under
 # FreeBSD's /root is. Exits 0 only if all of it passed and no test skipped
 # but those that the system itself rules out.
-# shellcheck source=/dev/null # written by .ci/steps.sh
+# shellcheck source=/dev/null # written by freebsd_guest.cmake
 . /payload/env.sh
 failures=0
 check() { # check WHAT COMMAND...

@@ -4,16 +4,15 @@
 # that its synopsis, the statuses its EXIT STATUS section lists and the
 # messages its DIAGNOSTICS section lists are the built krelvane's (KRELVANE)
 # usage line, exit statuses and messages, with filename for the name. groff
-# is looked for when the test runs; without it the test fails and says what
-# to install.
+# is looked for when the test runs; without it the test is skipped, saying
+# what to install.
+include(${CMAKE_CURRENT_LIST_DIR}/build-checks/common.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/program_behaviour.cmake)
-program_behaviour("${KRELVANE}" filename)
-
 find_program(GROFF groff NO_CACHE)
 if(NOT GROFF)
-    message(FATAL_ERROR "groff is not installed, so the manual page cannot be checked "
-                        "(Debian package: groff-base)")
+    skip_check("groff is not installed, so the manual page is not checked (Debian package: groff-base)")
 endif()
+program_behaviour("${KRELVANE}" filename)
 execute_process(COMMAND ${GROFF} -man -ww -z ${PAGE} RESULT_VARIABLE status ERROR_VARIABLE warnings)
 if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
     message(FATAL_ERROR "groff reports on ${PAGE} (status ${status}):\n${warnings}")

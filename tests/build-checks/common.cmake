@@ -70,27 +70,74 @@ function(expect_runpath file expected)
     endif()
 endfunction()
 
-# expect_deletes(<program> <scratch> [UNDER <command>...] [SIZE <size>]):
+# expect_deletes(<program> <scratch> [AS_USER] [UNDER <command>...] [SIZE <size>]):
 # <program>, run with no library path in its environment (after <command>,
-# as in UNDER valgrind -q), deletes a copy of the sample data file in the
-# directory <scratch> (made sparse to <size> with truncate, if given):
-# status 0, nothing on either stream, the copy gone.
+# as in UNDER valgrind -q; as an ordinary user with AS_USER, as
+# as_ordinary_user() says), deletes a copy of the sample data file in the
+# directory <scratch>, made afresh (and made sparse to <size> with
+# truncate, if given): status 0, nothing on either stream, the copy gone.
 function(expect_deletes program scratch)
-    cmake_parse_arguments(PARSE_ARGV 2 deletes "" "SIZE" "UNDER")
-    file(REMOVE_RECURSE "${scratch}")
-    file(COPY "${SOURCE_DIR}/examples/sample.qvf" DESTINATION "${scratch}")
+    cmake_parse_arguments(PARSE_ARGV 2 deletes "AS_USER" "SIZE" "UNDER")
+    scratch_for(command "${scratch}" ${deletes_AS_USER} ${deletes_UNDER})
     set(copy "${scratch}/sample.qvf")
+    file(COPY_FILE "${SOURCE_DIR}/examples/sample.qvf" "${copy}")
     if(deletes_SIZE)
         run(out truncate -s "${deletes_SIZE}" "${copy}")
     endif()
-    unset(ENV{LD_LIBRARY_PATH})
-    execute_process(COMMAND ${deletes_UNDER} "${program}" "${copy}"
+    execute_process(COMMAND ${command} "${program}" "${copy}"
         RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
     if(NOT status STREQUAL "0" OR NOT out STREQUAL "" OR NOT err STREQUAL "" OR EXISTS "${copy}")
-        message(FATAL_ERROR "${deletes_UNDER} ${program} did not delete a copy of the sample"
-                            "${deletes_SIZE}: status ${status}, standard output '${out}', standard error '${err}'")
+        message(FATAL_ERROR "${command} ${program} did not delete a copy of the sample ${deletes_SIZE}: "
+                            "status ${status}, standard output '${out}', standard error '${err}'")
     endif()
     file(REMOVE_RECURSE "${scratch}")
+endfunction()
+
+# expect_refuses(<program> <scratch> [AS_USER] [UNDER <command>...]): as
+# expect_deletes(), on a text file, which <program> refuses with status 1,
+# nothing on standard output, exactly its failure line on standard error (or
+# nothing with -f), and leaves as it was.
+function(expect_refuses program scratch)
+    cmake_parse_arguments(PARSE_ARGV 2 refuses "AS_USER" "" "UNDER")
+    scratch_for(command "${scratch}" ${refuses_AS_USER} ${refuses_UNDER})
+    set(text "${scratch}/text.txt")
+    failure_line(failure "${text}")
+    foreach(quiet IN ITEMS "" -f)
+        file(WRITE "${text}" "not data\n")
+        execute_process(COMMAND ${command} "${program}" ${quiet} "${text}"
+            RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+        set(expected "${failure}\n")
+        if(quiet)
+            set(expected "")
+        endif()
+        file(READ "${text}" left)
+        if(NOT status STREQUAL "1" OR NOT out STREQUAL "" OR NOT err STREQUAL expected OR NOT left STREQUAL "not data\n")
+            message(FATAL_ERROR "${command} ${program} ${quiet} on a text file: status ${status}, standard output "
+                                "'${out}', standard error '${err}', expected '${expected}'; left '${left}'")
+        endif()
+    endforeach()
+    file(REMOVE_RECURSE "${scratch}")
+endfunction()
+
+# scratch_for(<command-var> <scratch> [TRUE] [<command>...]): <scratch> made
+# afresh, the ordinary user's with TRUE; <command-var> the command that runs
+# the program there; no library path is left in the environment.
+function(scratch_for var scratch)
+    unset(ENV{LD_LIBRARY_PATH})
+    set(command "${ARGN}")
+    file(REMOVE_RECURSE "${scratch}")
+    file(MAKE_DIRECTORY "${scratch}")
+    if(ARGV2 STREQUAL "TRUE")
+        list(REMOVE_AT command 0)
+        as_ordinary_user(user)
+        if(user)
+            run(out chown "${user}" "${scratch}")
+        endif()
+        list(PREPEND command ${as_user})
+    elseif(ARGV2 STREQUAL "FALSE")
+        list(REMOVE_AT command 0)
+    endif()
+    set(${var} ${command} PARENT_SCOPE)
 endfunction()
 
 # signature_size(<out>): the number of bytes of the data-file signature, as
@@ -114,6 +161,44 @@ function(head_of_sample file size)
         message(FATAL_ERROR "${file} holds ${written} bytes, not the sample's first ${size}")
     endif()
 endfunction()
+
+# need_root(<why>): the check is skipped, saying <why>, unless run as root.
+macro(need_root why)
+    execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT uid STREQUAL "0")
+        skip_check("this check needs root: ${why}")
+    endif()
+endmacro()
+
+# in_mount_namespace(<dir> <top-dir>...): the check script runs again, with
+# INSIDE set, in a private mount namespace (unshare -m), where an overlay on
+# each /<top-dir> takes every write, its layers in <dir>; the machine is
+# left as it was. The variables the script was given are passed on. Where
+# INSIDE is not set, the script goes on once that run has passed.
+macro(in_mount_namespace dir)
+    if(NOT INSIDE)
+        need_program(UNSHARE unshare "a private mount namespace (Debian package: util-linux)")
+        set(defines "")
+        foreach(variable IN ITEMS CHECK SOURCE_DIR TREE SCRATCH OUTSIDE GENERATOR MAKE_PROGRAM CXX_COMPILER CONFIG
+                                  MULTI_CONFIG CASE)
+            list(APPEND defines "-D${variable}=${${variable}}")
+        endforeach()
+        file(REMOVE_RECURSE "${dir}")
+        set(tops ${ARGN})
+        string(REPLACE ";" "," tops "${tops}")
+        run(out "${UNSHARE}" -m "${CMAKE_COMMAND}" -DINSIDE=ON "-DLAYERS=${dir}" "-DTOPS=${tops}" ${defines}
+            -P "${CMAKE_SCRIPT_MODE_FILE}")
+        message("${out}")
+        file(REMOVE_RECURSE "${dir}")
+    else()
+        string(REPLACE "," ";" TOPS "${TOPS}")
+        foreach(top IN LISTS TOPS)
+            file(MAKE_DIRECTORY "${LAYERS}/${top}/upper" "${LAYERS}/${top}/work")
+            run(out mount -t overlay overlay
+                -o "lowerdir=/${top},upperdir=${LAYERS}/${top}/upper,workdir=${LAYERS}/${top}/work" "/${top}")
+        endforeach()
+    endif()
+endmacro()
 
 # as_ordinary_user(<user-var>): sets <user-var> to the ordinary user that
 # a check runs a program as, nobody when the check runs as root ("" when

@@ -8,7 +8,9 @@
 # DOCDIR say, with install()'s own modes (whatever the installer's umask:
 # directories follow it, files do not); the manual page carries the
 # version; with the stand-in linked in (BUNDLED), the program has no
-# RUNPATH, and it deletes a data file from where it was installed.
+# RUNPATH, and it deletes a data file from where it was installed, and
+# refuses a text file, and so it does copied elsewhere (a fresh directory
+# under OUTSIDE) and run by an ordinary user.
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 
 if(STEP STREQUAL "install")
@@ -48,3 +50,11 @@ if(BUNDLED)
     expect_runpath("${PREFIX}/${BINDIR}/krelvane" "")
 endif()
 expect_deletes("${PREFIX}/${BINDIR}/krelvane" "${PREFIX}-sample")
+expect_refuses("${PREFIX}/${BINDIR}/krelvane" "${PREFIX}-sample")
+run(elsewhere mktemp -d "${OUTSIDE}/krelvane-installed-layout.XXXXXX")
+string(STRIP "${elsewhere}" elsewhere)
+run(out chmod 0755 "${elsewhere}")
+file(COPY "${PREFIX}/${BINDIR}/krelvane" DESTINATION "${elsewhere}")
+expect_deletes("${elsewhere}/krelvane" "${elsewhere}/sample" AS_USER)
+expect_refuses("${elsewhere}/krelvane" "${elsewhere}/sample" AS_USER)
+file(REMOVE_RECURSE "${elsewhere}")

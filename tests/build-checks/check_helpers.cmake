@@ -1,0 +1,62 @@
+# SPDX-License-Identifier: BSD-2-Clause
+# Copyright (c) 2026 The krelvane authors
+# The checks' own machinery can fail: expect_deletes() and expect_refuses()
+# of common.cmake, and .ci/smoke (the FreeBSD guest's), fail on a krelvane
+# (KRELVANE) that does its work but writes to standard error; skip_check()
+# prints what every check of this build (BUILD) takes as a skip, so that a
+# skip is never counted as a pass.
+include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
+fresh_scratch()
+set(noisy "${SCRATCH}/noisy-krelvane")
+file(WRITE "${noisy}" "#!/bin/sh\necho noise >&2\nexec '${KRELVANE}' \"$@\"\n")
+run(out chmod 0755 "${noisy}")
+
+foreach(helper IN ITEMS expect_deletes expect_refuses skip_check)
+    if(helper STREQUAL "skip_check")
+        set(call "skip_check(\"a reason\")")
+    else()
+        set(call "${helper}(\"${noisy}\" \"${SCRATCH}/${helper}\")")
+    endif()
+    file(WRITE "${SCRATCH}/${helper}.cmake"
+        "set(SOURCE_DIR \"${SOURCE_DIR}\")\ninclude(\"${CMAKE_CURRENT_LIST_DIR}/common.cmake\")\n${call}\n")
+    execute_process(COMMAND "${CMAKE_COMMAND}" -P "${SCRATCH}/${helper}.cmake"
+        RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT helper STREQUAL "skip_check" AND status EQUAL 0)
+        message(FATAL_ERROR "${helper}() passed a krelvane that writes to standard error")
+    endif()
+endforeach()
+set(skip_output "${out}${err}")
+execute_process(COMMAND /bin/sh "${SOURCE_DIR}/.ci/smoke" "${noisy}" RESULT_VARIABLE status
+    OUTPUT_QUIET ERROR_QUIET)
+if(status EQUAL 0)
+    message(FATAL_ERROR ".ci/smoke passed a krelvane that writes to standard error")
+endif()
+
+# Every check run through run_check.cmake shows a skip as one.
+run(json "${CMAKE_CTEST_COMMAND}" --test-dir "${BUILD}" -N --show-only=json-v1)
+string(JSON count LENGTH "${json}" tests)
+math(EXPR last "${count} - 1")
+set(checks 0)
+foreach(i RANGE ${last})
+    string(JSON name GET "${json}" tests ${i} name)
+    string(JSON command ERROR_VARIABLE no_command GET "${json}" tests ${i} command)
+    if(NOT command MATCHES "run_check\\.cmake")
+        continue()
+    endif()
+    math(EXPR checks "${checks} + 1")
+    set(skip_regex "")
+    string(JSON properties LENGTH "${json}" tests ${i} properties)
+    math(EXPR last_property "${properties} - 1")
+    foreach(p RANGE ${last_property})
+        string(JSON property GET "${json}" tests ${i} properties ${p} name)
+        if(property STREQUAL "SKIP_REGULAR_EXPRESSION")
+            string(JSON skip_regex GET "${json}" tests ${i} properties ${p} value 0)
+        endif()
+    endforeach()
+    if(skip_regex STREQUAL "" OR NOT skip_output MATCHES "${skip_regex}")
+        message(FATAL_ERROR "${name}: its skip ('${skip_output}') would not show as one "
+                            "(SKIP_REGULAR_EXPRESSION '${skip_regex}')")
+    endif()
+endforeach()
+message(STATUS "${checks} checks show a skip as one")
+file(REMOVE_RECURSE "${SCRATCH}")
