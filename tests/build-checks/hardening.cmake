@@ -14,11 +14,12 @@ endif()
 need_program(READELF readelf "how krelvane is hardened")
 
 # expect_readelf(<matter> <readelf-option> <regex>): readelf's output with
-# that option matches <regex>.
+# that option matches <regex>. Each that fails is reported.
 function(expect_readelf matter option regex)
     run(report ${READELF} ${option} -W "${KRELVANE}")
     if(NOT report MATCHES "${regex}")
-        message(FATAL_ERROR "${KRELVANE} is not hardened: no ${matter} (readelf ${option} shows no '${regex}')")
+        message(SEND_ERROR "${KRELVANE} is not hardened: no ${matter} (readelf ${option} shows no '${regex}')")
+        return()
     endif()
     message(STATUS "${matter}: yes")
 endfunction()

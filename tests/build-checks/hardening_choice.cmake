@@ -5,7 +5,8 @@
 # link flag, in the environment, in CXX or in a flags variable of any
 # configuration, is not, unless KRELVANE_HARDENING is ON; OFF never is.
 # Configure says which in one line, and why. One tree given dpkg's way of
-# turning the stack protector and RELRO off is built, and has neither.
+# turning PIE, the stack protector and RELRO off is built, and has none of
+# them, nor fortified calls: the hardening check fails on it, naming each.
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 foreach(variable IN ITEMS CXXFLAGS CPPFLAGS LDFLAGS CXX)
     unset(ENV{${variable}})
@@ -29,7 +30,7 @@ function(hardening case expected env)
     elseif(NOT status EQUAL 0 OR NOT line STREQUAL "krelvane: hardening: ${expected}")
         message(FATAL_ERROR "${case}: expected 'krelvane: hardening: ${expected}' (${status}):\n${out}${err}")
     endif()
-    message(STATUS "${case}: ${line}${expected}")
+    message(STATUS "${case}: ${expected}")
 endfunction()
 
 set(cxx "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}")
@@ -45,14 +46,21 @@ hardening(on-with-flags on "CXXFLAGS=-O2" ${cxx} -DKRELVANE_HARDENING=ON)
 hardening(off off "" ${cxx} -DKRELVANE_HARDENING=off)
 hardening(bogus refused "" ${cxx} -DKRELVANE_HARDENING=yes)
 
-# dpkg-buildflags' hardening=-stackprotector,-relro: the build adds neither back.
+# dpkg-buildflags' hardening=-pie,-stackprotector,-relro: the build adds
+# none of them back.
 need_program(READELF readelf "what a build given its own hardening flags holds")
-hardening(stackprotector-relro-off off "CXXFLAGS=-O2 -fno-stack-protector;LDFLAGS=-Wl,-z,norelro" ${cxx})
-build_tree("${TREE}/stackprotector-relro-off" krelvane)
-tree_program(program "${TREE}/stackprotector-relro-off")
-run(symbols ${READELF} --dyn-syms -W "${program}")
-run(segments ${READELF} -l -W "${program}")
-if(symbols MATCHES "__stack_chk_fail" OR segments MATCHES "GNU_RELRO")
-    message(FATAL_ERROR "${program}, given -fno-stack-protector and -z norelro, has a stack protector or RELRO")
-endif()
+set(tree "${TREE}/unhardened")
+hardening(unhardened off "CXXFLAGS=-O2 -fno-pie -fno-stack-protector;LDFLAGS=-no-pie -Wl,-z,norelro" ${cxx})
+build_tree("${tree}" krelvane)
+tree_program(program "${tree}")
+execute_process(COMMAND ${CMAKE_COMMAND} "-DKRELVANE=${program}" -DHARDENED=ON -DOPTIMISED=ON
+        -P ${CMAKE_CURRENT_LIST_DIR}/hardening.cmake
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+string(REGEX REPLACE "[ \n]+" " " said "${err}")
+foreach(matter IN ITEMS "position-independent executable" "stack protector" "fortified calls" "read-only relocations")
+    if(status EQUAL 0 OR NOT said MATCHES "is not hardened: no ${matter} ")
+        message(FATAL_ERROR "The hardening check, on a build given flags that turn them off, "
+                            "does not fail for want of ${matter} (${status}):\n${out}${err}")
+    endif()
+endforeach()
 file(REMOVE_RECURSE "${TREE}")
