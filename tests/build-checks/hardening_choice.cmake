@@ -20,7 +20,7 @@ function(hardening case expected env)
     file(REMOVE_RECURSE "${tree}")
     execute_process(COMMAND ${CMAKE_COMMAND} -E env ${env}
             ${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${tree}" -G "${GENERATOR}" "-DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}"
-            -DBUILD_TESTING=OFF ${ARGN}
+            -DBUILD_TESTING=OFF -DKRELVANE_SYSTEM_QUORVEX=OFF ${ARGN}
         RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
     string(REGEX MATCH "krelvane: hardening: [a-z]+" line "${out}")
     if(expected STREQUAL "refused")
