@@ -36,13 +36,6 @@
 
 namespace {
 
-const std::string text_content = "just some text\n";
-
-bool is_symlink(const std::string &path) {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
 // Whether `path` is a regular file that holds what make_data_file writes
 // (a FIFO is not read, which would wait).
 bool holds_data(const std::string &path) {
@@ -430,13 +423,7 @@ TEST(ChangingFile, WithFunlinkatATextFileThatAnotherProcessKeepsSwappingInIsKept
         write_file(y, text_content);
         const pid_t swapper = fork();
         ASSERT_GE(swapper, 0);
-        if (swapper == 0) {
-            for (;;) {
-                rename(x.c_str(), spare.c_str());
-                rename(y.c_str(), x.c_str());
-                rename(spare.c_str(), y.c_str());
-            }
-        }
+        if (swapper == 0) keep_swapping(x.c_str(), y.c_str(), spare.c_str());
         const process_result result = run_krelvane({"-f", "x"}, {dir.path()});
         kill(swapper, SIGKILL);
         waitpid(swapper, nullptr, 0);
@@ -468,12 +455,7 @@ TEST(ChangingFile, AFileWithTheSameInodeNumberOnAnotherFileSystemIsNotRemoved) {
     scratch_dir dir;
     const std::string lower = dir / "lower", upper = dir / "upper", merged = dir / "merged";
     for (const std::string &d : {lower, upper, merged}) make_dir(d);
-    struct unmount_at_end {
-        std::vector<std::string> points;
-        ~unmount_at_end() {
-            for (auto p = points.rbegin(); p != points.rend(); ++p) umount2(p->c_str(), MNT_DETACH);
-        }
-    } mounts;
+    unmount_at_end mounts;
     for (const std::string &d : {lower, upper}) {
         ASSERT_EQ(mount("tmpfs", d.c_str(), "tmpfs", 0, "mode=0755"), 0) << std::strerror(errno);
         mounts.points.push_back(d);

@@ -28,17 +28,7 @@ std::string printed_default_stack() {
     FILE *stream = std::tmpfile();
     if (stream == nullptr) throw std::runtime_error("tmpfile failed");
     EXPECT_EQ(QVEprint2(QVE_DEFAULT, stream), 0);
-    std::string text;
-    bool read_back = std::fseek(stream, 0, SEEK_SET) == 0;
-    if (read_back) {
-        char chunk[256];
-        for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, stream)) > 0;)
-            text.append(chunk, got);
-        read_back = std::ferror(stream) == 0;
-    }
-    std::fclose(stream);
-    if (!read_back) throw std::runtime_error("reading back what was printed failed");
-    return text;
+    return read_back(stream);
 }
 
 // How many descriptors the process has open.
@@ -149,7 +139,7 @@ TEST_F(DataLibrary, LeavesNoDescriptorOpenWhereverItStops) {
     // A program that deletes many files would run out of descriptors.
     scratch_dir dir;
     make_data_file(dir / "data");
-    write_file(dir / "text", "just some text\n");
+    write_file(dir / "text", text_content);
     write_file(dir / "short", signature_text().substr(0, 3));
     make_dir(dir / "sub");
     ASSERT_EQ(QVEset_auto2(QVE_DEFAULT, nullptr, nullptr), 0);  // no report of the refusals
@@ -241,7 +231,7 @@ std::string record_of(const std::string &description, int reason = 0) {
 TEST_F(DataLibrary, EachRefusalReturnsMinusOneAndRecordsWhatWasRefusedAndWhy) {
     scratch_dir dir;
     make_data_file(dir / "data");
-    write_file(dir / "text", "just some text\n");
+    write_file(dir / "text", text_content);
     write_file(dir / "short", signature_text().substr(0, 7));
     make_dir(dir / "sub");
     make_fifo(dir / "fifo");

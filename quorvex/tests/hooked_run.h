@@ -3,8 +3,8 @@
 // Runs of krelvane with the test hooks preloaded (call_hooks.cpp), which
 // change the file system, or the outcome of a call, at a chosen call of the
 // library (call_hooks.h lists the calls and their order).
-#ifndef KRELVANE_TESTS_HOOKED_RUN_H
-#define KRELVANE_TESTS_HOOKED_RUN_H
+#ifndef QUORVEX_TESTS_HOOKED_RUN_H
+#define QUORVEX_TESTS_HOOKED_RUN_H
 
 #include <cstdlib>
 #include <string>
