@@ -169,6 +169,74 @@ TEST(ChangingFile, ATextFileRenamedOverTheNameRightAfterTheOpenIsNotRemoved) {
     EXPECT_EQ(read_file(dir / "data"), text_content);
 }
 
+TEST(ChangingFile, AMountPointIsRemovedInTheWindowOnlyWhenMountedOnInAnotherNamespace) {
+#if !defined(__linux__) || defined(QUORVEX_HAS_FUNLINKAT)
+    GTEST_SKIP() << "the test mounts with Linux's mount namespaces, where the window is";
+#else
+    // In krelvane's own mount namespace a text file mounted on the name right
+    // before the removal is not removed: the system refuses. A file that is a
+    // mount point only in another namespace, exchanged in then, is removed.
+    if (geteuid() != 0) GTEST_SKIP() << "only root can mount file systems";
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        GTEST_SKIP() << "cannot make a mount namespace of its own: " << std::strerror(errno);
+    }
+    {
+        SCOPED_TRACE("mounted on in krelvane's namespace");
+        scratch_dir dir;
+        make_data_file(dir / "data");
+        write_file(dir / "text", text_content);
+        unmount_at_end mounts;
+        mounts.points.push_back(dir / "data");
+        expect_run(run_krelvane({"data"}, hooked(dir, {bind_at("unlinkat", "text", "data")})), 1,
+                   failure_line("data"));
+        EXPECT_EQ(read_file(dir / "data"), text_content) << "the mount was not made";
+        EXPECT_EQ(read_file(dir / "text"), text_content);
+    }
+
+    SCOPED_TRACE("mounted on in another namespace");
+    scratch_dir dir;
+    make_data_file(dir / "data");
+    write_file(dir / "text", text_content);
+    write_file(dir / "other", "");
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t other_namespace = fork();
+    ASSERT_GE(other_namespace, 0);
+    if (other_namespace == 0) {
+        // Mounts the text file on `other` in a namespace of its own, and
+        // keeps that namespace until the test is done.
+        close(ready[0]);
+        close(done[1]);
+        const bool mounted =
+            unshare(CLONE_NEWNS) == 0 &&
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+            mount((dir / "text").c_str(), (dir / "other").c_str(), nullptr, MS_BIND, nullptr) == 0;
+        (void)!write(ready[1], mounted ? "y" : "n", 1);
+        char byte;
+        (void)!read(done[0], &byte, 1);
+        _exit(0);
+    }
+    close(ready[1]);
+    close(done[0]);
+    char mounted = 'n';
+    (void)!read(ready[0], &mounted, 1);
+    close(ready[0]);
+    if (mounted == 'y') {
+        EXPECT_EQ(read_file(dir / "other"), "") << "the mount shows in krelvane's namespace";
+        expect_run(run_krelvane({"data"}, hooked(dir, {exchange_at("unlinkat", "data", "other")})),
+                   0, "");
+        EXPECT_FALSE(exists(dir / "data")) << "the mount point exchanged in was kept";
+        EXPECT_TRUE(holds_data(dir / "other")) << "the exchange was not made";
+        EXPECT_EQ(read_file(dir / "text"), text_content);
+    }
+    close(done[1]);
+    waitpid(other_namespace, nullptr, 0);
+    if (mounted != 'y') GTEST_SKIP() << "cannot mount in another namespace";
+#endif
+}
+
 TEST(ChangingFile, ATextFileRenamedOverTheNameRightBeforeTheRemovalIsRemovedButNotByFunlinkat) {
     // The one window that the library leaves where the last look-up and the
     // removal are two calls (quorvex.h): a file renamed to the name between

@@ -55,6 +55,12 @@ inline std::string exchange_at(const std::string &call, const std::string &a,
     return call + ":exchange:" + a + ":" + b;
 }
 
+// Right before `call`, mounts `from` on `to` (Linux only).
+inline std::string bind_at(const std::string &call, const std::string &from,
+                           const std::string &to) {
+    return call + ":bind:" + from + ":" + to;
+}
+
 // Right before `call`, makes a FIFO at `path`.
 inline std::string mkfifo_at(const std::string &call, const std::string &path) {
     return call + ":mkfifo:" + path;
