@@ -1,21 +1,26 @@
 # SPDX-License-Identifier: BSD-2-Clause
 # Copyright (c) 2026 The krelvane authors
 # Defaults every build of this tree shares, the stand-in's own included:
-# out-of-tree builds, in paths without pattern characters; a Release build
+# out-of-tree builds, in paths without pattern characters; a usable
+# SOURCE_DATE_EPOCH (cmake/SourceDateEpoch.cmake); a Release build
 # unless another type is asked for, and Release as the default configuration
 # of a multi-config generator (what `cmake --build` builds and
 # `cmake --install` installs); C++17 (or the later standard a user asks for)
 # without extensions; the GNU install directories, and a warning from an
-# install under a umask that makes its directories private
-# (cmake/PrivateUmask.cmake).
+# install under any umask but 022 (cmake/PrivateUmask.cmake).
 include_guard(GLOBAL)
 
-# Compared by real paths, so that a link to either is no way round.
-file(REAL_PATH "${CMAKE_SOURCE_DIR}" real_source_dir)
-file(REAL_PATH "${CMAKE_BINARY_DIR}" real_binary_dir)
-if(real_source_dir STREQUAL real_binary_dir)
-    message(FATAL_ERROR "Build out of the source tree, for instance: cmake -S . -B build "
-                        "(and remove the CMakeCache.txt and CMakeFiles/ that this attempt left here)")
+# A build directory that holds this project's top CMakeLists.txt is the
+# source tree, however it is reached: by its path, a link or a bind mount.
+# Configuring there would write over tracked files (the manual page among
+# them).
+if(EXISTS "${CMAKE_BINARY_DIR}/CMakeLists.txt")
+    file(SHA256 "${CMAKE_BINARY_DIR}/CMakeLists.txt" in_build_dir)
+    file(SHA256 "${CMAKE_SOURCE_DIR}/CMakeLists.txt" in_source_dir)
+    if(in_build_dir STREQUAL in_source_dir)
+        message(FATAL_ERROR "Build out of the source tree, for instance: cmake -S . -B build "
+                            "(and remove the CMakeCache.txt and CMakeFiles/ that this attempt left here)")
+    endif()
 endif()
 
 # The generators write these paths into shell commands, where a '[', ']',
@@ -45,6 +50,7 @@ endif()
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 
+include(SourceDateEpoch)
 include(GNUInstallDirs)
 include(PrivateUmask)
 # A '..' in an install directory would climb out of the prefix (or DESTDIR, or what cpack

@@ -29,7 +29,7 @@ string(REPLACE "\n" "\n " KRELVANE_LICENCE_BODY "${body}")
 file(CONFIGURE OUTPUT ${debian_dir}/copyright @ONLY CONTENT [[
 Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: @CPACK_PACKAGE_NAME@
-Upstream-Contact: @CPACK_PACKAGE_CONTACT@
+Upstream-Contact: @KRELVANE_UPSTREAM_CONTACT@
 
 Files: *
 Copyright: @KRELVANE_COPYRIGHT_HOLDER@

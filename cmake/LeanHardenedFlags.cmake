@@ -1,46 +1,83 @@
 # SPDX-License-Identifier: BSD-2-Clause
 # Copyright (c) 2026 The krelvane authors
-# lean_hardened_flags(<target>): the program's and the stand-in's flags. Lean:
-# no exceptions, no RTTI, no library linked that nothing uses, so neither
-# binary loads the C++ runtime. Hardened: PIE, -fstack-protector-strong,
-# _FORTIFY_SOURCE=2 in the configurations CMake optimises, RELRO (lazy binding
-# stays: -z now costs about 5 % of a run). 64-bit file offsets everywhere.
+# lean_hardened_flags(<target>): the program's and the stand-in's flags.
 #
-# A flag added here comes after the given ones and would win, so each
-# hardening flag is added only when no given flag (CMAKE_CXX_FLAGS, the
-# linker flags, and each of their per-configuration forms, read as one)
-# mentions its matter; a given PIE-off (-fno-pie, -no-pie, the no-pie
-# file of dpkg's hardening=-pie) leaves CMAKE_POSITION_INDEPENDENT_CODE OFF.
+# Lean, always: no exceptions, no RTTI, no library linked that nothing uses,
+# so neither binary loads the C++ runtime; 64-bit file offsets.
+#
+# Hardened, where KRELVANE_HARDENING says: PIE, -fstack-protector-strong,
+# RELRO, and _FORTIFY_SOURCE=2 in the configurations CMake optimises. Lazy
+# binding stays: -z now costs about 5 % of a run. AUTO, the default, hardens
+# only a build given no compile or link flags of its own, so that a builder
+# who gives flags (dpkg-buildflags through debhelper, a ports tree) decides
+# all of them; ON and OFF always and never.
 include_guard(GLOBAL)
-include(CheckLinkerFlag)
-include(CheckPIESupported)
-get_cmake_property(lean_variables VARIABLES)
-list(FILTER lean_variables INCLUDE REGEX "^CMAKE_(CXX_FLAGS|EXE_LINKER_FLAGS|SHARED_LINKER_FLAGS)(_[A-Z]+)?$")
-set(lean_given "")
-foreach(variable IN LISTS lean_variables)
-    string(APPEND lean_given " ${${variable}}")
+set(KRELVANE_HARDENING AUTO CACHE STRING
+    "Add hardening flags: AUTO (only to a build given no flags of its own), ON (always) or OFF (never)")
+set_property(CACHE KRELVANE_HARDENING PROPERTY STRINGS AUTO ON OFF)
+
+# The flags a builder gives: CXXFLAGS, CPPFLAGS and LDFLAGS at configure,
+# flags in CXX after the compiler's name, and any flag variable that is not
+# the value CMake starts it with (its _INIT, which CMake has by then joined
+# with CXXFLAGS or LDFLAGS: those are named on their own for that).
+set(hardening_given "")
+foreach(variable IN ITEMS CXXFLAGS CPPFLAGS LDFLAGS)
+    if(NOT "$ENV{${variable}}" STREQUAL "")
+        list(APPEND hardening_given ${variable})
+    endif()
 endforeach()
-if(NOT DEFINED CMAKE_POSITION_INDEPENDENT_CODE AND NOT lean_given MATCHES "no-(pie|PIE)")
-    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+if(NOT "${CMAKE_CXX_COMPILER_ARG1}" STREQUAL "")
+    list(APPEND hardening_given "flags in CXX")
 endif()
-check_pie_supported(LANGUAGES CXX)
+get_cmake_property(hardening_variables VARIABLES)
+list(FILTER hardening_variables INCLUDE REGEX "^CMAKE_(CXX_FLAGS|(EXE|SHARED|MODULE|STATIC)_LINKER_FLAGS)(_[A-Z0-9]+)?$")
+foreach(variable IN LISTS hardening_variables)
+    string(STRIP "${${variable}_INIT}" initial)
+    string(STRIP "${${variable}}" value)
+    if(NOT value STREQUAL initial)
+        list(APPEND hardening_given ${variable})
+    endif()
+endforeach()
+
+string(TOUPPER "${KRELVANE_HARDENING}" hardening_choice)
+if(NOT hardening_choice MATCHES "^(AUTO|ON|OFF)$")
+    message(FATAL_ERROR "KRELVANE_HARDENING must be AUTO, ON or OFF, not '${KRELVANE_HARDENING}'")
+elseif(NOT CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    set(KRELVANE_HARDENED OFF)
+    set(hardening_why "${CMAKE_CXX_COMPILER_ID} is not a compiler whose hardening flags krelvane knows")
+elseif(hardening_choice STREQUAL "AUTO" AND hardening_given)
+    list(JOIN hardening_given ", " hardening_given)
+    set(KRELVANE_HARDENED OFF)
+    set(hardening_why "KRELVANE_HARDENING is AUTO and the build is given flags of its own (${hardening_given})")
+elseif(hardening_choice STREQUAL "AUTO")
+    set(KRELVANE_HARDENED ON)
+    set(hardening_why "KRELVANE_HARDENING is AUTO and the build is given no flags of its own")
+else()
+    set(KRELVANE_HARDENED ${hardening_choice})
+    set(hardening_why "KRELVANE_HARDENING is ${hardening_choice}")
+endif()
+if(KRELVANE_HARDENED)
+    message(STATUS "krelvane: hardening: on, as ${hardening_why}")
+else()
+    message(STATUS "krelvane: hardening: off, as ${hardening_why}")
+endif()
 
 set(lean_compile "")
 set(lean_link "")
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    include(CheckLinkerFlag)
     check_linker_flag(CXX -Wl,--as-needed LEAN_AS_NEEDED)
-    check_linker_flag(CXX -Wl,-z,relro LEAN_RELRO)
     list(APPEND lean_compile -fno-exceptions -fno-rtti)
     list(APPEND lean_link $<$<BOOL:${LEAN_AS_NEEDED}>:-Wl,--as-needed>)
-    if(NOT lean_given MATCHES "stack-protector")
-        list(APPEND lean_compile -fstack-protector-strong)
-    endif()
-    if(NOT lean_given MATCHES "_FORTIFY_SOURCE")
-        list(APPEND lean_compile $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-D_FORTIFY_SOURCE=2>)
-    endif()
-    if(LEAN_RELRO AND NOT lean_given MATCHES "relro")
-        list(APPEND lean_link -Wl,-z,relro)
-    endif()
+endif()
+if(KRELVANE_HARDENED)
+    include(CheckPIESupported)
+    set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+    check_pie_supported(LANGUAGES CXX)
+    check_linker_flag(CXX -Wl,-z,relro LEAN_RELRO)
+    list(APPEND lean_compile -fstack-protector-strong
+        $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-D_FORTIFY_SOURCE=2>)
+    list(APPEND lean_link $<$<BOOL:${LEAN_RELRO}>:-Wl,-z,relro>)
 endif()
 
 function(lean_hardened_flags target)

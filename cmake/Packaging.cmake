@@ -12,9 +12,16 @@
 #
 #   cmake --build <build> --target dist
 #
-# KRELVANE_PACKAGE_MAINTAINER names whoever builds the packages.
-set(KRELVANE_PACKAGE_MAINTAINER "The krelvane authors <krelvane-authors@users.noreply.invalid>"
+# KRELVANE_PACKAGE_MAINTAINER names whoever builds the packages, as Debian's
+# Maintainer field and the changelog's signature have it; the copyright
+# file's Upstream-Contact stays the project's own.
+set(KRELVANE_UPSTREAM_CONTACT "The krelvane authors <krelvane-authors@users.noreply.invalid>")
+set(KRELVANE_PACKAGE_MAINTAINER "${KRELVANE_UPSTREAM_CONTACT}"
     CACHE STRING "Maintainer of the binary packages, as \"Name <address>\"")
+if(NOT KRELVANE_PACKAGE_MAINTAINER MATCHES "^[^<>,]*[^ <>,] <[^ <>,@]+@[^ <>,@]+>$")
+    message(FATAL_ERROR "KRELVANE_PACKAGE_MAINTAINER is '${KRELVANE_PACKAGE_MAINTAINER}': give it as "
+                        "\"Name <address>\", a name without '<', '>' or ',', and one address")
+endif()
 
 set(CPACK_PACKAGE_NAME krelvane)
 set(CPACK_PACKAGE_VENDOR "The krelvane authors")
@@ -40,11 +47,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(DebianFiles)
-include(DebianArchitecture)
 
-# Read by cpack for each generator: which components it packs, and a check
-# of the build directory's path.
+# Read by cpack for each generator: which components it packs, and what it
+# refuses to pack.
 set(CPACK_KRELVANE_BUNDLED_QUORVEX ${KRELVANE_BUNDLED_QUORVEX})
+set(CPACK_KRELVANE_CROSSCOMPILING ${CMAKE_CROSSCOMPILING})
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackPerGenerator.cmake)
 
 include(CPack)
@@ -54,5 +61,5 @@ file(REMOVE ${PROJECT_BINARY_DIR}/CPackSourceConfig.cmake)
 # commit's time, so it is reproducible as it is.
 add_custom_target(dist
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DOUTPUT_DIR=${PROJECT_BINARY_DIR}
-            -DNAME=${PROJECT_NAME} -P ${CMAKE_CURRENT_LIST_DIR}/scripts/dist.cmake
+            -DNAME=${PROJECT_NAME} -DVERSION=${PROJECT_VERSION} -P ${CMAKE_CURRENT_LIST_DIR}/scripts/dist.cmake
     VERBATIM)

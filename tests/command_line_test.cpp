@@ -15,6 +15,29 @@
 #include "krelvane_run.h"
 #include "scratch_dir.h"
 
+namespace {
+
+// Operand lists that are not one of the two accepted forms.
+const std::vector<std::vector<std::string>> malformed_command_lines = {
+    {},
+    {"data", "-f"},  // the option is only recognised in first place
+    {"-F", "data"},
+    {"--f", "data"},
+    {"-ff", "data"},
+    {"-fdata", "data"},
+    {"-f ", "data"},
+    {"--", "data"},
+    {"-", "data"},
+    {"", "data"},
+    {"data", "data"},
+    {"-f", "data", "data"},
+    {"-f", "-f", "-f"},
+    {"data", "data", "data"},
+    {"a", "b", "c", "d"},
+};
+
+}  // namespace
+
 TEST(CommandLine, MalformedFormsGiveTheUsageLineAndStatusOne) {
     scratch_dir dir;
     for (const auto &operands : malformed_command_lines) {

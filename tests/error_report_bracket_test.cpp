@@ -64,6 +64,39 @@ TEST_F(ErrorReportBracket, AVersion1HandlerComesBackThroughItsOwnInterface) {
     EXPECT_EQ(calls.count, 1);
 }
 
+TEST_F(ErrorReportBracket, SilencesEachFormThroughThatFormsOwnCalls) {
+    // Inside the bracket the slot holds a null handler of the form that was
+    // installed: a version-1 handler silenced through QVEset_auto2 would
+    // leave a version-2 form there.
+    handler_calls calls;
+    for (const bool v2 : {true, false}) {
+        SCOPED_TRACE(v2 ? "a version-2 handler" : "a version-1 handler");
+        if (v2) {
+            ASSERT_EQ(QVEset_auto2(QVE_DEFAULT, counting_handler_v2, &calls), 0);
+        } else {
+            ASSERT_EQ(QVEset_auto1(counting_handler_v1, &calls), 0);
+        }
+        saved_error_report saved;
+        open_error_report_bracket(saved);
+        uint32_t is_v2 = v2 ? 0 : 1;
+        void *client_data = &calls;
+        EXPECT_EQ(QVEauto_is_v2(QVE_DEFAULT, &is_v2), 0);
+        EXPECT_EQ(is_v2 != 0, v2);
+        if (v2) {
+            QVE_auto2_t handler = counting_handler_v2;
+            EXPECT_EQ(QVEget_auto2(QVE_DEFAULT, &handler, &client_data), 0);
+            EXPECT_EQ(handler, nullptr);
+        } else {
+            QVE_auto1_t handler = counting_handler_v1;
+            EXPECT_EQ(QVEget_auto1(&handler, &client_data), 0);
+            EXPECT_EQ(handler, nullptr);
+        }
+        EXPECT_EQ(client_data, nullptr);
+        close_error_report_bracket(saved);
+    }
+    EXPECT_EQ(calls.count, 0);
+}
+
 TEST_F(ErrorReportBracket, ANullHandlerStaysNullInEitherForm) {
     ASSERT_GE(QVEset_auto2(QVE_DEFAULT, nullptr, nullptr), 0);
     bracketed_failure();

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "scratch_dir.h"
+
 qvstatus_t counting_handler_v2(qvid_t stack, void *client_data) {
     auto *calls = static_cast<handler_calls *>(client_data);
     ++calls->count;
@@ -18,21 +20,6 @@ qvstatus_t counting_handler_v1(void *client_data) {
     ++static_cast<handler_calls *>(client_data)->count;
     return 0;
 }
-
-namespace {
-
-std::string rewind_and_read(FILE *stream) {
-    if (std::fseek(stream, 0, SEEK_SET) != 0) {
-        std::fclose(stream);
-        throw std::runtime_error("cannot read back a temporary file");
-    }
-    std::string text;
-    for (int c; (c = std::fgetc(stream)) != EOF;) text.push_back(static_cast<char>(c));
-    std::fclose(stream);
-    return text;
-}
-
-}  // namespace
 
 qvstatus_t fail_a_library_call() {
     return QVFdelete("/nonexistent/krelvane-test/missing", QVP_DEFAULT);
@@ -48,7 +35,7 @@ std::string capture_stderr(const std::function<void()> &action) {
     std::fflush(stderr);
     dup2(saved, 2);
     close(saved);
-    return rewind_and_read(capture);
+    return read_back(capture);
 }
 
 void error_report_test::SetUp() {

@@ -59,21 +59,3 @@ const std::string &krelvane_for(const process_options &options) {
 }
 
 const std::string usage_line = KRELVANE_USAGE_LINE "\n";
-
-const std::vector<std::vector<std::string>> malformed_command_lines = {
-    {},
-    {"data", "-f"},  // the option is only recognised in first place
-    {"-F", "data"},
-    {"--f", "data"},
-    {"-ff", "data"},
-    {"-fdata", "data"},
-    {"-f ", "data"},
-    {"--", "data"},
-    {"-", "data"},
-    {"", "data"},
-    {"data", "data"},
-    {"-f", "data", "data"},
-    {"-f", "-f", "-f"},
-    {"data", "data", "data"},
-    {"a", "b", "c", "d"},
-};

@@ -41,7 +41,4 @@ inline void expect_run(const process_result &run, int status, const std::string 
     EXPECT_EQ(run.out, "");
 }
 
-// Operand lists that are not one of the two accepted forms.
-extern const std::vector<std::vector<std::string>> malformed_command_lines;
-
 #endif

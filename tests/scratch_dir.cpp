@@ -2,6 +2,9 @@
 // Copyright (c) 2026 The krelvane authors
 #include "scratch_dir.h"
 
+#if defined(__linux__)
+#include <sys/mount.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,3 +72,29 @@ bool exists(const std::string &path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
 }
+
+bool is_symlink(const std::string &path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+std::string read_back(FILE *stream) {
+    std::string text;
+    bool read = std::fseek(stream, 0, SEEK_SET) == 0;
+    if (read) {
+        char chunk[256];
+        for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, stream)) > 0;) {
+            text.append(chunk, got);
+        }
+        read = std::ferror(stream) == 0;
+    }
+    std::fclose(stream);
+    if (!read) throw std::runtime_error("cannot read back a temporary file");
+    return text;
+}
+
+#if defined(__linux__)
+unmount_at_end::~unmount_at_end() {
+    for (auto p = points.rbegin(); p != points.rend(); ++p) umount2(p->c_str(), MNT_DETACH);
+}
+#endif

@@ -8,7 +8,9 @@
 
 #include <sys/types.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 // The directory for temporary files: TMPDIR, or /tmp when it is unset or empty.
 std::string temp_directory();
@@ -34,7 +36,24 @@ void make_dir(const std::string &path, mode_t mode = 0755);
 void make_fifo(const std::string &path);
 std::string read_file(const std::string &path);
 
-// True when something, of any kind, is there under this exact name.
+// True when something, of any kind, is there under this exact name; true
+// when a symbolic link is.
 bool exists(const std::string &path);
+bool is_symlink(const std::string &path);
+
+// What was written to `stream`, a temporary file, which is then closed.
+std::string read_back(FILE *stream);
+
+#if defined(__linux__)
+// Mount points that a test made, unmounted (lazily, the last first) when
+// it ends.
+struct unmount_at_end {
+    std::vector<std::string> points;
+    unmount_at_end() = default;
+    ~unmount_at_end();
+    unmount_at_end(const unmount_at_end &) = delete;
+    unmount_at_end &operator=(const unmount_at_end &) = delete;
+};
+#endif
 
 #endif

@@ -21,12 +21,12 @@
 #include <iterator>
 #include <string>
 
-#include "../../quorvex/src/data_file_format.h"  // the signature, as the stand-in has it
+#include "data_files.h"  // the stand-in's tests' data file, text file and swapper
 
 namespace {
 
-const std::string data = std::string(data_file_signature, data_file_signature_size) + "payload\n";
-const std::string text = "just some text\n";
+const std::string &data = data_file_content;
+const std::string &text = text_content;
 
 void write(const std::string &path, const std::string &content) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
@@ -38,11 +38,7 @@ std::string read(const std::string &path) {
 }
 
 [[noreturn]] void swap_by_renaming() {
-    for (;;) {
-        rename("x", "spare");
-        rename("y", "x");
-        rename("spare", "y");
-    }
+    keep_swapping("x", "y", "spare");
 }
 
 #if defined(RENAME_EXCHANGE)

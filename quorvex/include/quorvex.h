@@ -40,52 +40,53 @@ typedef qvstatus_t (*QVE_auto2_t)(qvid_t stack, void *client_data);
 typedef qvstatus_t (*QVE_auto1_t)(void *client_data);
 
 /*
- * QVFdelete: deletes the data file `name`, a path, absolute or relative to
- * the working directory.
- *
- * Does: removes `name` if it names a regular file that starts with the
- * data-file signature, the eight bytes "QVFDATA\001", and that the caller
- * may read; removing it takes what rm takes, write and search permission on
- * the directory that holds it. Nothing else is removed, but for the window
+ * QVFdelete removes `name`, a path absolute or relative to the working
+ * directory, if it names a regular file that starts with the data-file
+ * signature, the eight bytes "QVFDATA\001", and that the caller may read.
+ * Removing it takes what rm takes: write and search permission on the
+ * directory that holds it. Nothing else is removed, but in the window
  * below: not a symbolic link (nor what it leads to), a directory, a FIFO, a
  * device, nor a file of other content. Nothing is read from a file that is
  * not regular, and a FIFO or a device is never waited on; but one put at the
- * name in the instant before the open is opened, and then refused, and
- * opening it acts as any open does (a writer waiting on a FIFO goes on).
- * What the call opens, and the eight bytes it reads of a regular file, it
- * opens and reads with the caller's rights, whoever owns the file. Every
- * descriptor the call opens is close-on-exec and closed before it returns.
- * `access_properties` must be QVP_DEFAULT, the only property list there is.
+ * name just before the open is opened, as any open would (a writer waiting
+ * on a FIFO goes on), and then refused. The call opens and reads with the
+ * caller's rights, whoever owns the file, and every descriptor it opens is
+ * close-on-exec and closed before it returns. `access_properties` must be
+ * QVP_DEFAULT, the only property list there is.
  *
- * Returns: 0 when the file was deleted, -1 when it was not.
+ * Returns 0 if the file was deleted; -1 if it was not.
  *
- * Records: the call empties the default error stack as it starts. On
- * failure it pushes one record on it, naming QVFdelete and what was
- * refused, with the system's reason (errno) where there is one, and then
- * calls the installed automatic-report handler once. On success the stack
- * stays empty and no handler is called.
+ * Records: it empties the default error stack as it starts. On failure it
+ * pushes one record, which names QVFdelete, what was refused and the
+ * system's reason (errno) where the system gave one, and then calls the
+ * installed automatic-report handler once. On success the stack stays
+ * empty and no handler is called.
  *
- * Fails: for a null or empty `name`, a name that ends in a slash, access
- * properties other than QVP_DEFAULT, a directory part of PATH_MAX bytes or
- * more, or 4096 where the system defines no PATH_MAX (ENAMETOOLONG, before
- * any system call), a directory part that cannot be opened (where the system
- * has no flag to open a directory for search alone, as on DragonFly and
- * macOS, that includes one the caller may search but not read), nothing at
- * the name, anything there that is not a regular file, a file the caller may
- * not read, one shorter than the signature or without it, a file that no
- * longer is at the name when it is removed, and a removal the system
- * refuses.
+ * Fails for:
+ *   - a null or empty `name`, or one that ends in a slash;
+ *   - access properties other than QVP_DEFAULT;
+ *   - a directory part of PATH_MAX bytes or more (4096 where the system
+ *     defines no PATH_MAX): ENAMETOOLONG, before any system call;
+ *   - a directory part that cannot be opened;
+ *   - nothing at the name, or anything there but a regular file;
+ *   - a file the caller may not read;
+ *   - a file shorter than the signature, or one without it;
+ *   - a file that no longer is at the name when it is removed;
+ *   - a removal that the system refuses.
  *
  * The window: only on FreeBSD 13.0 and later are the last check that the
- * name still names the file checked and its removal one system call.
- * Elsewhere they are two, and anything put at the name in the instant
- * between them is removed in place of the data file: a file, a FIFO, a
- * symbolic link, a socket or a device, whether renamed there, exchanged
- * with the data file, or created there. A directory or a mount point never
- * is. The call then returns 0 while the data file survives under the other
- * name. Only someone who may write the directory can put anything there,
- * and they could remove any of it with rm. The steps, and what each one
- * guards against, are in quorvex/src/file_delete.cpp.
+ * name still names the file checked and the removal one system call.
+ * Elsewhere they are two, and whatever is put at the name between them is
+ * removed in place of the data file: a file, a FIFO, a symbolic link, a
+ * socket or a device, renamed there, exchanged with the data file, or
+ * created there. A directory never is, nor a mount point in the caller's
+ * own mount namespace; a file mounted on in another namespace only is. The
+ * call then returns 0: a data file moved or exchanged away survives under
+ * its other name, one that something was renamed over is gone. Only someone
+ * who may write the directory can put anything at the name. Outside a sticky
+ * directory they could remove what they put there themselves; in a sticky
+ * one they may link there another user's file, which they could not
+ * remove, and the call removes that link.
  */
 QV_API qvstatus_t QVFdelete(const char *name, qvid_t access_properties);
 
@@ -93,37 +94,44 @@ QV_API qvstatus_t QVFdelete(const char *name, qvid_t access_properties);
  * The automatic report: a handler, with its client data, that a failing
  * call of the library calls once, after recording why on the default
  * error stack. There is one error stack, the default, and one slot for the
- * handler in either form. Each of these calls returns 0 on success and -1
- * on failure, records nothing, and leaves the error stack as it finds it,
- * so that what a silenced call recorded is still there once its handler is
- * back. Where a call fails it writes nothing.
+ * handler in either form. Each call below records nothing and leaves the
+ * error stack as it finds it, so that what a silenced call recorded is
+ * still there once its handler is back; where it fails it writes nothing.
  */
 
 /* Writes non-zero to *is_v2 when the installed handler has the version-2
- * form, zero when it has the version-1 form. Fails for a stack other than
- * QVE_DEFAULT or a null is_v2. */
+ * form, zero when it has the version-1 form.
+ * Returns 0 if it wrote the form; -1 if `stack` is not QVE_DEFAULT or
+ * `is_v2` is null. */
 QV_API qvstatus_t QVEauto_is_v2(qvid_t stack, uint32_t *is_v2);
-/* Writes the installed handler and its client data (either pointer may be
- * null, and is then skipped). Fails for a stack other than QVE_DEFAULT, and
- * while a version-1 handler is installed: whoever saves the handler asks
- * QVEauto_is_v2 first which form to get. */
+/* Writes the installed version-2 handler and its client data; a null
+ * pointer among the two is skipped. Whoever saves the handler asks
+ * QVEauto_is_v2 first which form to get.
+ * Returns 0 if it wrote them; -1 if `stack` is not QVE_DEFAULT or a
+ * version-1 handler is installed. */
 QV_API qvstatus_t QVEget_auto2(qvid_t stack, QVE_auto2_t *handler, void **client_data);
 /* Installs a version-2 handler and its client data; a null handler makes
- * no report. Fails for a stack other than QVE_DEFAULT. */
+ * no report.
+ * Returns 0 if it installed them; -1 if `stack` is not QVE_DEFAULT. */
 QV_API qvstatus_t QVEset_auto2(qvid_t stack, QVE_auto2_t handler, void *client_data);
-/* The version-1 form always works on the default error stack. QVEget_auto1
- * fails while a version-2 handler is installed; QVEset_auto1 never fails. */
+/* The version-1 form, which always works on the default error stack: the
+ * get writes the installed handler and its client data (a null pointer
+ * among the two is skipped), the set installs a handler and its client
+ * data (a null handler makes no report).
+ * QVEget_auto1 returns 0 if it wrote them; -1 if a version-2 handler is
+ * installed. QVEset_auto1 returns 0; it never fails. */
 QV_API qvstatus_t QVEget_auto1(QVE_auto1_t *handler, void **client_data);
 QV_API qvstatus_t QVEset_auto1(QVE_auto1_t handler, void *client_data);
 
 /*
- * Prints the records on an error stack to `stream`, oldest first, and
- * returns 0; records nothing and leaves the stack as it finds it. Fails,
- * returning -1 and writing nothing, for a stack other than QVE_DEFAULT or a
- * null stream; a write to the stream that fails is not reported. The
- * library starts with a version-2 handler of its own installed, which
- * prints the default stack this way to standard error (or to the stream
- * given as its client data).
+ * Prints the records on an error stack to `stream`, a line each, after a
+ * line that counts them. A write to the stream that fails is not reported.
+ * Returns 0 if it printed; -1, writing nothing, if `stack` is not
+ * QVE_DEFAULT or `stream` is null.
+ *
+ * The library starts with a version-2 handler of its own installed, which
+ * prints the default stack so to standard error, or to the stream given
+ * as its client data.
  */
 QV_API qvstatus_t QVEprint2(qvid_t stack, FILE *stream);
 

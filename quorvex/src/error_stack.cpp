@@ -22,8 +22,7 @@ constexpr int stack_capacity = 8;
 error_record default_stack[stack_capacity];
 int default_stack_depth = 0;
 
-// The library's own handler: prints the stack to the stream given as client
-// data, or to standard error when none is given.
+// The library's own handler, which quorvex.h describes.
 qvstatus_t print_report(qvid_t stack, void *client_data) {
     return QVEprint2(stack, client_data != nullptr ? static_cast<FILE *>(client_data) : stderr);
 }
@@ -64,9 +63,8 @@ void qv_error_report() {
     }
 }
 
-// The error-report calls leave the stack as they find them, so that what a
-// silenced call recorded is still there once its handler is back.
-
+// The calls of quorvex.h: none of them touches default_stack but QVEprint2,
+// which only reads it.
 extern "C" {
 
 qvstatus_t QVEauto_is_v2(qvid_t stack, uint32_t *is_v2) {

@@ -11,8 +11,8 @@
 
 // QUORVEX_HAS_FUNLINKAT: the system has funlinkat(2), which removes a name
 // only while it names an open file (FreeBSD 13.0 and later, whose <fcntl.h>
-// brought FD_NONE with it). Then the last look-up and the removal are one
-// call; elsewhere they are two.
+// brought FD_NONE with it). What that means for the window, quorvex.h
+// states.
 #if defined(FD_NONE)
 #define QUORVEX_HAS_FUNLINKAT 1
 #endif

@@ -13,6 +13,8 @@
 //                                  (renameat2 where there is one, else three
 //                                  renames, which leave the same at the call)
 //   CALL[#N]:mkfifo:PATH           makes a FIFO at PATH right before the call
+//   CALL[#N]:bind:FROM:TO          mounts FROM on TO right before the call
+//                                  (Linux's bind mount)
 //   CALL[#N]:list-descriptors:FILE right before the call, a child runs a new
 //                                  program (/bin/sh) that writes to FILE each
 //                                  of the descriptors 3 to 9 it was left
@@ -40,6 +42,9 @@
 #if __has_include(<dlfcn.h>)
 #include <dlfcn.h>
 #include <fcntl.h>
+#if defined(__linux__)
+#include <sys/mount.h>
+#endif
 #include <sys/stat.h>
 #if defined(__linux__)
 #include <sys/syscall.h>  // SYS_renameat2, where the kernel headers have it
@@ -67,6 +72,7 @@ enum class action : unsigned char {
     rename_after,
     exchange,
     make_fifo,
+    bind,
     fail,
     at_most,
     list_descriptors
@@ -133,7 +139,7 @@ change parse(const std::string &entry) {
     }
     const std::string &name = fields[1];
     const std::size_t wanted =
-        name == "rename" || name == "rename-after" || name == "exchange" ? 4 : 3;
+        name == "rename" || name == "rename-after" || name == "exchange" || name == "bind" ? 4 : 3;
     if (fields.size() != wanted) bad_setting(entry, "not " + std::to_string(wanted) + " fields");
     c.first = fields[2];
     if (name == "rename" || name == "rename-after") {
@@ -153,6 +159,9 @@ change parse(const std::string &entry) {
         c.second = fields[3];
     } else if (name == "mkfifo") {
         c.what = action::make_fifo;
+    } else if (name == "bind") {
+        c.what = action::bind;
+        c.second = fields[3];
     } else if (name == "list-descriptors") {
         c.what = action::list_descriptors;
         if (c.first.empty()) bad_setting(entry, "no file to list the descriptors in");
@@ -298,6 +307,16 @@ outcome before(call at) {
                 if (mkfifo(c.first.c_str(), 0644) != 0) {
                     give_up("cannot make the FIFO " + c.first + ": " + std::strerror(errno));
                 }
+                break;
+            case action::bind:
+#if defined(__linux__)
+                if (mount(c.first.c_str(), c.second.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+                    give_up("cannot mount " + c.first + " on " + c.second + ": " +
+                            std::strerror(errno));
+                }
+#else
+                give_up("no bind mounts here");
+#endif
                 break;
             case action::rename_after:
                 break;

@@ -4,8 +4,8 @@
 // names that KRELVANE_TEST_AT gives them, and the order in which one delete
 // makes them. Read this before writing a case that changes the file system
 // at a call: a change at a call that the run never reaches is never made.
-#ifndef KRELVANE_TESTS_CALL_HOOKS_H
-#define KRELVANE_TESTS_CALL_HOOKS_H
+#ifndef QUORVEX_TESTS_CALL_HOOKS_H
+#define QUORVEX_TESTS_CALL_HOOKS_H
 
 #include <cstddef>
 

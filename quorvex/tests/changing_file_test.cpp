@@ -36,13 +36,6 @@
 
 namespace {
 
-const std::string text_content = "just some text\n";
-
-bool is_symlink(const std::string &path) {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
 // Whether `path` is a regular file that holds what make_data_file writes
 // (a FIFO is not read, which would wait).
 bool holds_data(const std::string &path) {
@@ -174,6 +167,74 @@ TEST(ChangingFile, ATextFileRenamedOverTheNameRightAfterTheOpenIsNotRemoved) {
                failure_line("data"));
     EXPECT_FALSE(exists(dir / "text")) << "the rename was not made";
     EXPECT_EQ(read_file(dir / "data"), text_content);
+}
+
+TEST(ChangingFile, AMountPointIsRemovedInTheWindowOnlyWhenMountedOnInAnotherNamespace) {
+#if !defined(__linux__) || defined(QUORVEX_HAS_FUNLINKAT)
+    GTEST_SKIP() << "the test mounts with Linux's mount namespaces, where the window is";
+#else
+    // In krelvane's own mount namespace a text file mounted on the name right
+    // before the removal is not removed: the system refuses. A file that is a
+    // mount point only in another namespace, exchanged in then, is removed.
+    if (geteuid() != 0) GTEST_SKIP() << "only root can mount file systems";
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        GTEST_SKIP() << "cannot make a mount namespace of its own: " << std::strerror(errno);
+    }
+    {
+        SCOPED_TRACE("mounted on in krelvane's namespace");
+        scratch_dir dir;
+        make_data_file(dir / "data");
+        write_file(dir / "text", text_content);
+        unmount_at_end mounts;
+        mounts.points.push_back(dir / "data");
+        expect_run(run_krelvane({"data"}, hooked(dir, {bind_at("unlinkat", "text", "data")})), 1,
+                   failure_line("data"));
+        EXPECT_EQ(read_file(dir / "data"), text_content) << "the mount was not made";
+        EXPECT_EQ(read_file(dir / "text"), text_content);
+    }
+
+    SCOPED_TRACE("mounted on in another namespace");
+    scratch_dir dir;
+    make_data_file(dir / "data");
+    write_file(dir / "text", text_content);
+    write_file(dir / "other", "");
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    const pid_t other_namespace = fork();
+    ASSERT_GE(other_namespace, 0);
+    if (other_namespace == 0) {
+        // Mounts the text file on `other` in a namespace of its own, and
+        // keeps that namespace until the test is done.
+        close(ready[0]);
+        close(done[1]);
+        const bool mounted =
+            unshare(CLONE_NEWNS) == 0 &&
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+            mount((dir / "text").c_str(), (dir / "other").c_str(), nullptr, MS_BIND, nullptr) == 0;
+        (void)!write(ready[1], mounted ? "y" : "n", 1);
+        char byte;
+        (void)!read(done[0], &byte, 1);
+        _exit(0);
+    }
+    close(ready[1]);
+    close(done[0]);
+    char mounted = 'n';
+    (void)!read(ready[0], &mounted, 1);
+    close(ready[0]);
+    if (mounted == 'y') {
+        EXPECT_EQ(read_file(dir / "other"), "") << "the mount shows in krelvane's namespace";
+        expect_run(run_krelvane({"data"}, hooked(dir, {exchange_at("unlinkat", "data", "other")})),
+                   0, "");
+        EXPECT_FALSE(exists(dir / "data")) << "the mount point exchanged in was kept";
+        EXPECT_TRUE(holds_data(dir / "other")) << "the exchange was not made";
+        EXPECT_EQ(read_file(dir / "text"), text_content);
+    }
+    close(done[1]);
+    waitpid(other_namespace, nullptr, 0);
+    if (mounted != 'y') GTEST_SKIP() << "cannot mount in another namespace";
+#endif
 }
 
 TEST(ChangingFile, ATextFileRenamedOverTheNameRightBeforeTheRemovalIsRemovedButNotByFunlinkat) {
@@ -430,13 +491,7 @@ TEST(ChangingFile, WithFunlinkatATextFileThatAnotherProcessKeepsSwappingInIsKept
         write_file(y, text_content);
         const pid_t swapper = fork();
         ASSERT_GE(swapper, 0);
-        if (swapper == 0) {
-            for (;;) {
-                rename(x.c_str(), spare.c_str());
-                rename(y.c_str(), x.c_str());
-                rename(spare.c_str(), y.c_str());
-            }
-        }
+        if (swapper == 0) keep_swapping(x.c_str(), y.c_str(), spare.c_str());
         const process_result result = run_krelvane({"-f", "x"}, {dir.path()});
         kill(swapper, SIGKILL);
         waitpid(swapper, nullptr, 0);
@@ -468,12 +523,7 @@ TEST(ChangingFile, AFileWithTheSameInodeNumberOnAnotherFileSystemIsNotRemoved) {
     scratch_dir dir;
     const std::string lower = dir / "lower", upper = dir / "upper", merged = dir / "merged";
     for (const std::string &d : {lower, upper, merged}) make_dir(d);
-    struct unmount_at_end {
-        std::vector<std::string> points;
-        ~unmount_at_end() {
-            for (auto p = points.rbegin(); p != points.rend(); ++p) umount2(p->c_str(), MNT_DETACH);
-        }
-    } mounts;
+    unmount_at_end mounts;
     for (const std::string &d : {lower, upper}) {
         ASSERT_EQ(mount("tmpfs", d.c_str(), "tmpfs", 0, "mode=0755"), 0) << std::strerror(errno);
         mounts.points.push_back(d);

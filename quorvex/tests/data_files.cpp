@@ -4,8 +4,6 @@
 
 #include "scratch_dir.h"
 
-const std::string data_file_content = signature_text() + "payload\n";
-
 void make_data_file(const std::string &path) {
     write_file(path, data_file_content);
 }

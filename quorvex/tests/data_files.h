@@ -5,6 +5,7 @@
 #ifndef QUORVEX_TESTS_DATA_FILES_H
 #define QUORVEX_TESTS_DATA_FILES_H
 
+#include <cstdio>
 #include <string>
 
 #include "data_file_format.h"
@@ -14,8 +15,20 @@ inline std::string signature_text() {
     return std::string(data_file_signature, data_file_signature_size);
 }
 
-// The whole of each data file that make_data_file writes.
-extern const std::string data_file_content;
+// The whole of each data file that make_data_file writes, and of a file
+// that is no data file.
+inline const std::string data_file_content = signature_text() + "payload\n";
+inline const std::string text_content = "just some text\n";
+
+// Swaps what is at `a` and at `b`, through `spare`, until killed: the
+// swapper that races a delete of `a`.
+[[noreturn]] inline void keep_swapping(const char *a, const char *b, const char *spare) {
+    for (;;) {
+        std::rename(a, spare);
+        std::rename(b, a);
+        std::rename(spare, b);
+    }
+}
 
 // A data file at `path`, with mode 0644 whatever the umask.
 void make_data_file(const std::string &path);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -28,17 +29,14 @@ std::string printed_default_stack() {
     FILE *stream = std::tmpfile();
     if (stream == nullptr) throw std::runtime_error("tmpfile failed");
     EXPECT_EQ(QVEprint2(QVE_DEFAULT, stream), 0);
-    std::string text;
-    bool read_back = std::fseek(stream, 0, SEEK_SET) == 0;
-    if (read_back) {
-        char chunk[256];
-        for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, stream)) > 0;)
-            text.append(chunk, got);
-        read_back = std::ferror(stream) == 0;
-    }
-    std::fclose(stream);
-    if (!read_back) throw std::runtime_error("reading back what was printed failed");
-    return text;
+    return read_back(stream);
+}
+
+// The one record that a refusal leaves, as QVEprint2 prints it.
+std::string record_of(const std::string &description, int reason = 0) {
+    return "QUORVEX-DIAG: error stack of the Quorvex data library, 1 record(s):\n"
+           "QUORVEX-DIAG:   #0 QVFdelete: " +
+           description + (reason != 0 ? std::string(": ") + std::strerror(reason) : "") + "\n";
 }
 
 // How many descriptors the process has open.
@@ -117,39 +115,52 @@ TEST_F(DataLibrary, ADirectoryPartThatCannotBeOpenedIsRefusedWithTheSystemsReaso
 
 TEST_F(DataLibrary, ARefusalRecordsTheSystemsOwnReasonForTheCallThatFailed) {
     // Each refused at a different call of the library, and for a reason
-    // other than the commonest.
+    // other than the commonest, as an unprivileged user but for the read.
     scratch_dir dir;
     ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);  // open to the user below
     make_data_file(dir / "unreadable");
     ASSERT_EQ(chmod((dir / "unreadable").c_str(), 0), 0);
+    make_dir(dir / "locked");
+    make_data_file(dir / "locked/data");
+    ASSERT_EQ(chmod((dir / "locked").c_str(), 0555), 0);
     struct reason_case {
         std::string what, name, record;
         int reason;
+        bool as_user;
     };
-    const reason_case cases[] = {
+    std::vector<reason_case> cases = {
         {"the look-up of a name too long", dir / std::string(300, 'n'), "cannot look up the file",
-         ENAMETOOLONG},
+         ENAMETOOLONG, true},
         {"the open of a file that may not be read", dir / "unreadable", "cannot open the file",
-         EACCES},
+         EACCES, true},
+        {"the removal from a directory that may not be written", dir / "locked/data",
+         "cannot remove the file", EACCES, true},
     };
+#if defined(__linux__)
+    // A regular file whose first bytes the system cannot read: the process's
+    // memory at address 0.
+    cases.push_back({"the read of a file the system cannot read", "/proc/self/mem",
+                     "cannot read the file", EIO, false});
+#endif
     for (const reason_case &c : cases) {
         SCOPED_TRACE(c.what);
-        {
+        if (c.as_user) {
             const unprivileged_at_call as_user;
             EXPECT_EQ(QVFdelete(c.name.c_str(), QVP_DEFAULT), -1);
+        } else {
+            EXPECT_EQ(QVFdelete(c.name.c_str(), QVP_DEFAULT), -1);
         }
-        const std::string report = printed_default_stack();
-        EXPECT_NE(report.find(c.record + ": " + std::strerror(c.reason) + "\n"), std::string::npos)
-            << report;
+        EXPECT_EQ(printed_default_stack(), record_of(c.record, c.reason));
     }
     EXPECT_TRUE(exists(dir / "unreadable"));
+    EXPECT_EQ(read_file(dir / "locked/data"), data_file_content);
 }
 
 TEST_F(DataLibrary, LeavesNoDescriptorOpenWhereverItStops) {
     // A program that deletes many files would run out of descriptors.
     scratch_dir dir;
     make_data_file(dir / "data");
-    write_file(dir / "text", "just some text\n");
+    write_file(dir / "text", text_content);
     write_file(dir / "short", signature_text().substr(0, 3));
     make_dir(dir / "sub");
     ASSERT_EQ(QVEset_auto2(QVE_DEFAULT, nullptr, nullptr), 0);  // no report of the refusals
@@ -180,6 +191,29 @@ TEST_F(DataLibrary, TheDefaultHandlerPrintsADistinctiveReportOnStandardError) {
     const std::string report = capture_stderr([] { fail_a_library_call(); });
     EXPECT_EQ(report.rfind("QUORVEX-DIAG: ", 0), 0u) << report;
     EXPECT_NE(report.find("QVFdelete"), std::string::npos) << report;
+    EXPECT_EQ(report, printed_default_stack());
+}
+
+TEST_F(DataLibrary, TheDefaultHandlerPrintsToTheStreamGivenAsItsClientData) {
+    QVE_auto2_t library_handler = nullptr;
+    ASSERT_EQ(QVEget_auto2(QVE_DEFAULT, &library_handler, nullptr), 0);
+    FILE *stream = std::tmpfile();
+    ASSERT_NE(stream, nullptr);
+    ASSERT_EQ(QVEset_auto2(QVE_DEFAULT, library_handler, stream), 0);
+    EXPECT_EQ(capture_stderr([] { fail_a_library_call(); }), "");
+    ASSERT_EQ(QVEset_auto2(QVE_DEFAULT, nullptr, nullptr), 0);
+    EXPECT_EQ(read_back(stream), printed_default_stack());
+}
+
+TEST_F(DataLibrary, PrintingToAStreamWhoseWritesFailStillReturnsZero) {
+    FILE *full = std::fopen("/dev/full", "w");
+    if (full == nullptr) GTEST_SKIP() << "no /dev/full here, whose every write fails";
+    std::setvbuf(full, nullptr, _IONBF, 0);  // each write fails inside the call
+    ASSERT_EQ(QVEset_auto2(QVE_DEFAULT, nullptr, nullptr), 0);
+    fail_a_library_call();
+    EXPECT_EQ(QVEprint2(QVE_DEFAULT, full), 0);
+    EXPECT_NE(std::ferror(full), 0) << "the writes did not fail";
+    std::fclose(full);
 }
 
 TEST_F(DataLibrary, CallsTheInstalledHandlerOncePerFailureInItsForm) {
@@ -231,17 +265,10 @@ TEST_F(DataLibrary, OnlyTheDefaultErrorStackExists) {
     EXPECT_NE(handler, nullptr) << "a refused set changed the handler";
 }
 
-// The one record that a refusal leaves, as QVEprint2 prints it.
-std::string record_of(const std::string &description, int reason = 0) {
-    return "QUORVEX-DIAG: error stack of the Quorvex data library, 1 record(s):\n"
-           "QUORVEX-DIAG:   #0 QVFdelete: " +
-           description + (reason != 0 ? std::string(": ") + std::strerror(reason) : "") + "\n";
-}
-
 TEST_F(DataLibrary, EachRefusalReturnsMinusOneAndRecordsWhatWasRefusedAndWhy) {
     scratch_dir dir;
     make_data_file(dir / "data");
-    write_file(dir / "text", "just some text\n");
+    write_file(dir / "text", text_content);
     write_file(dir / "short", signature_text().substr(0, 7));
     make_dir(dir / "sub");
     make_fifo(dir / "fifo");

@@ -73,11 +73,6 @@ bool copy_with_loaded_libraries(const std::string &program, const scratch_dir &r
 }
 #endif
 
-bool is_symlink(const std::string &path) {
-    struct stat st;
-    return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
-}
-
 bool is_directory(const std::string &path) {
     struct stat st;
     return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -141,7 +136,7 @@ TEST(Delete, RefusesWhatIsNotADataFileAndLeavesItAsItWas) {
     const auto make_data = [](const scratch_dir &d) { make_data_file(d / "data"); };
 
     const std::vector<refusal_case> cases = {
-        named(file_with("just some text\n"), "a text file"),
+        named(file_with(text_content), "a text file"),
         named(file_with(""), "an empty file"),
         named(file_with(signature.substr(0, 7)), "a file one byte short of the signature"),
         named(file_with(signature.substr(0, 7) + "\002 version two"),
@@ -253,17 +248,12 @@ TEST(Delete, ADataFileDirectlyUnderTheRootDirectoryIsDeleted) {
 #if defined(__linux__)
     // A sanitizer's runtime reads /proc: a proc of its own is mounted there,
     // in a mount namespace of the test's own, where it can be.
-    struct unmount_at_end {
-        std::string point;
-        ~unmount_at_end() {
-            if (!point.empty()) umount2(point.c_str(), MNT_DETACH);
-        }
-    } proc;
+    unmount_at_end proc;
     make_dir(root / "proc");
     if (unshare(CLONE_NEWNS) == 0 &&
         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
         mount("proc", (root / "proc").c_str(), "proc", 0, nullptr) == 0) {
-        proc.point = root / "proc";
+        proc.points.push_back(root / "proc");
     }
 #endif
     const auto in_root = [&](const std::vector<std::string> &operands) {
@@ -278,7 +268,7 @@ TEST(Delete, ADataFileDirectlyUnderTheRootDirectoryIsDeleted) {
     expect_run(in_root({"/data"}), 0, "");
     EXPECT_FALSE(exists(root / "data"));
     EXPECT_TRUE(exists(root / "bystander"));
-    write_file(root / "text", "just some text\n");
+    write_file(root / "text", text_content);
     expect_run(in_root({"/text"}), 1, failure_line("/text"));
     EXPECT_TRUE(exists(root / "text"));
 #endif

@@ -3,8 +3,8 @@
 // Runs of krelvane with the test hooks preloaded (call_hooks.cpp), which
 // change the file system, or the outcome of a call, at a chosen call of the
 // library (call_hooks.h lists the calls and their order).
-#ifndef KRELVANE_TESTS_HOOKED_RUN_H
-#define KRELVANE_TESTS_HOOKED_RUN_H
+#ifndef QUORVEX_TESTS_HOOKED_RUN_H
+#define QUORVEX_TESTS_HOOKED_RUN_H
 
 #include <cstdlib>
 #include <string>
@@ -53,6 +53,12 @@ inline std::string rename_after(const std::string &call, const std::string &from
 inline std::string exchange_at(const std::string &call, const std::string &a,
                                const std::string &b) {
     return call + ":exchange:" + a + ":" + b;
+}
+
+// Right before `call`, mounts `from` on `to` (Linux only).
+inline std::string bind_at(const std::string &call, const std::string &from,
+                           const std::string &to) {
+    return call + ":bind:" + from + ":" + to;
 }
 
 // Right before `call`, makes a FIFO at `path`.

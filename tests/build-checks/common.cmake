@@ -229,12 +229,18 @@ endfunction()
 # CXX_COMPILER, CONFIG, MULTI_CONFIG), building only what the check needs.
 #
 # configure_tree(<source> <build> <cache-args>...) starts from an empty
-# <build>; build_tree(<build> <target>...) builds the targets named.
+# <build>; build_tree(<build> <target>...) builds the targets named. A tree
+# of the whole project links the bundled stand-in, whatever data library the
+# machine has installed, unless <cache-args> say otherwise.
 function(configure_tree source build)
     file(REMOVE_RECURSE "${build}")
+    set(library "")
+    if(source STREQUAL SOURCE_DIR)
+        set(library -DKRELVANE_SYSTEM_QUORVEX=OFF)
+    endif()
     run(out "${CMAKE_COMMAND}" -S "${source}" -B "${build}" -G "${GENERATOR}"
         "-DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" "-DCMAKE_BUILD_TYPE=${CONFIG}"
-        ${ARGN})
+        ${library} ${ARGN})
 endfunction()
 function(build_tree build)
     set(targets "")

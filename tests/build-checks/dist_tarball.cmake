@@ -5,10 +5,12 @@
 # dist writes a release tarball or nothing: in small git checkouts made
 # here, it refuses a directory that is not a checkout of its own, a checkout
 # with nothing committed and one with uncommitted changes to tracked files,
-# leaving no file; it packs HEAD, named by HEAD's version, whatever GIT_DIR
-# says, and replaces a stale partial file, a link included, without writing
-# through it.
-include(${CMAKE_CURRENT_LIST_DIR}/install_common.cmake)
+# leaving no file, an earlier tarball of the version included; it packs
+# HEAD whatever GIT_DIR says, to the same bytes whatever the packager's git
+# configuration says, and replaces a stale partial file, a link included,
+# without writing through it.
+include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
+fresh_scratch()
 set(git git -c user.name=checks -c user.email=checks@invalid -c init.defaultBranch=main)
 
 # checkout(<dir> <version> [COMMIT]): <dir> with a CMakeLists.txt of that
@@ -22,20 +24,23 @@ function(checkout dir version)
     endif()
 endfunction()
 
-# dist(<case> <checkout> <output dir>): the dist script run; no tarball may
-# be left in <output dir> but krelvane-<version>.tar.gz when it succeeds.
+# dist(<case> <checkout> <output dir>): the dist script run for version
+# 3.0.0; no tarball may be left in <output dir> but krelvane-3.0.0.tar.gz
+# when it succeeds.
 function(dist case dir out)
     file(MAKE_DIRECTORY ${out})
     execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${dir} -DOUTPUT_DIR=${out} -DNAME=krelvane
-            -P ${DIST_SCRIPT}
+            -DVERSION=3.0.0 -P ${DIST_SCRIPT}
         RESULT_VARIABLE run_result OUTPUT_VARIABLE run_output ERROR_VARIABLE run_error)
     foreach(name IN ITEMS result output error)
         set(run_${name} "${run_${name}}" PARENT_SCOPE)
     endforeach()
 endfunction()
 
-# refused(<case> <checkout> <message regex>)
+# refused(<case> <checkout> <message regex>): refused, and an earlier
+# tarball of the version is gone.
 function(refused case dir regex)
+    file(WRITE ${SCRATCH}/out-refused/krelvane-3.0.0.tar.gz "an earlier tarball\n")
     dist("${case}" ${dir} ${SCRATCH}/out-refused)
     expect("${case}: refused" NOT run_result EQUAL 0)
     expect("${case}: with the reason" run_error MATCHES "${regex}")
@@ -50,7 +55,7 @@ checkout(${SCRATCH}/outer 1.0.0 COMMIT)
 file(WRITE ${SCRATCH}/outer/inner/CMakeLists.txt "project(krelvane VERSION 1.0.0)\n")
 refused("untracked inside another checkout" ${SCRATCH}/outer/inner "dist packs a git checkout")
 checkout(${SCRATCH}/empty 1.0.0)
-refused("nothing committed" ${SCRATCH}/empty "commit first")
+refused("nothing committed" ${SCRATCH}/empty "not a valid object name")
 checkout(${SCRATCH}/dirty 1.0.0 COMMIT)
 file(WRITE ${SCRATCH}/dirty/CMakeLists.txt "project(krelvane VERSION 2.0.0 LANGUAGES CXX)\n")
 refused("uncommitted changes" ${SCRATCH}/dirty "commit first")
@@ -73,6 +78,25 @@ expect("clean checkout: the stale link's target is untouched" untouched)
 execute_process(COMMAND tar -xzf ${SCRATCH}/out-clean/krelvane-3.0.0.tar.gz -O krelvane-3.0.0/CMakeLists.txt
     OUTPUT_VARIABLE packed)
 expect("clean checkout: the tarball holds HEAD's files" "x${packed}" MATCHES "VERSION 3\\.0\\.0")
+
+# The packager's own git configuration changes nothing of the tarball's
+# bytes: not its line ends, its modes or its compression.
+file(WRITE ${SCRATCH}/gitconfig [=[
+[core]
+    autocrlf = true
+[tar]
+    umask = 0
+[tar "tar.gz"]
+    command = gzip -c -1
+]=])
+file(MAKE_DIRECTORY ${SCRATCH}/out-configured)
+set(ENV{GIT_CONFIG_GLOBAL} ${SCRATCH}/gitconfig)
+dist("configured" ${SCRATCH}/clean ${SCRATCH}/out-configured)
+unset(ENV{GIT_CONFIG_GLOBAL})
+expect("the packager's git configuration: packed" run_result EQUAL 0)
+file(SHA256 ${SCRATCH}/out-clean/krelvane-3.0.0.tar.gz plain)
+file(SHA256 ${SCRATCH}/out-configured/krelvane-3.0.0.tar.gz configured)
+expect("the packager's git configuration leaves the tarball's bytes as they are" plain STREQUAL configured)
 
 # The tarball's name taken by a directory: the rename fails, and no partial
 # tarball is left beside it.

@@ -6,7 +6,8 @@
 # own under the umask (022 here): through a link in DESTDIR, in a prefix
 # whose parents exist (as with DESTDIR=/), through a '..' in the prefix,
 # with a ';' in the prefix and DESTDIR, and after an install that failed.
-include(${CMAKE_CURRENT_LIST_DIR}/install_common.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
+fresh_scratch()
 
 # installed(<case> <destdir> <prefix>): krelvane installed from BUILD_DIR,
 # which must succeed.
@@ -77,7 +78,7 @@ file(TOUCH ${SCRATCH}/pmc/share)
 set(ENV{DESTDIR} "")
 run_under_umask(077 ${CMAKE_COMMAND} --install ${BUILD_DIR} --config ${CONFIG} --prefix ${SCRATCH}/pmc)
 expect("an install that cannot make share/ fails" NOT run_result EQUAL 0)
-expect("the failed install warns of its umask" run_error MATCHES "umask 0077 takes read or search")
+expect("the failed install warns of its umask" run_error MATCHES "umask 077, which gives")
 file(REMOVE ${SCRATCH}/pmc/share)
 installed("the install after a failed one" "" ${SCRATCH}/pmc)
 expect_mode("after a failed install, the directory it made" ${SCRATCH}/pmc/bin 0700)

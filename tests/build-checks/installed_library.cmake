@@ -8,12 +8,15 @@
 # STEP=soname: the installed library's SONAME is its major version, the
 #   loader's name for it is a link to the library file, and it loads no C++
 #   runtime.
-# STEP=package: a plain configure, with no option, given the prefix in
-#   CMAKE_PREFIX_PATH, finds the library's CMake package and links it.
+# STEP=package: a plain configure (KRELVANE_SYSTEM_QUORVEX=AUTO), given the
+#   prefix in CMAKE_PREFIX_PATH, finds the library's CMake package and
+#   links it.
 # STEP=pkg-config: the same with the prefix's CMake package removed,
 #   given only PKG_CONFIG_PATH: found through pkg-config.
 # STEP=files: the same with its pkg-config file removed too, given only
 #   Quorvex_ROOT: found by its header and library file.
+# The last two search none of the system's directories, where a data
+# library may be installed with a package of its own.
 # STEP=remove: SCRATCH removed (the fixture's cleanup).
 # In each of the last three, krelvane loads the library by its SONAME, its
 # RUNPATH (built and installed) is the library's directory, and it deletes a
@@ -85,21 +88,25 @@ elseif(STEP STREQUAL "pkg-config" OR STEP STREQUAL "files")
     file(REMOVE_RECURSE "${bare}/lib/cmake")
     set(expected_library "${bare}/lib/libquorvex.so")
     set(libdir "${bare}/lib")
+    # No search of the system's own directories, so that a data library
+    # installed on this machine, with a CMake package, does not answer first.
+    set(options -DCMAKE_FIND_USE_CMAKE_SYSTEM_PATH=OFF -DCMAKE_FIND_USE_SYSTEM_ENVIRONMENT_PATH=OFF)
     if(STEP STREQUAL "pkg-config")
         need_program(PKG_CONFIG pkg-config "finding the library through pkg-config")
         set(ENV{PKG_CONFIG_PATH} "${bare}/lib/pkgconfig")
         set(expected_by pkg-config)
-        set(options "")
+        list(APPEND options "-DPKG_CONFIG_EXECUTABLE=${PKG_CONFIG}")
     else()
         file(REMOVE_RECURSE "${bare}/lib/pkgconfig")
         set(expected_by files)
-        set(options "-DQuorvex_ROOT=${bare}")
+        list(APPEND options "-DQuorvex_ROOT=${bare}")
     endif()
 else()
     message(FATAL_ERROR "No step '${STEP}'")
 endif()
 
-configure_tree("${SOURCE_DIR}" "${tree}/build" -DBUILD_TESTING=OFF "-DCMAKE_INSTALL_PREFIX=${tree}/installed" ${options})
+configure_tree("${SOURCE_DIR}" "${tree}/build" -DBUILD_TESTING=OFF "-DCMAKE_INSTALL_PREFIX=${tree}/installed"
+    -DKRELVANE_SYSTEM_QUORVEX=AUTO ${options})
 cache_value(found_by "${tree}/build" KRELVANE_QUORVEX_FOUND_BY)
 cache_value(found "${tree}/build" KRELVANE_QUORVEX_LIBRARY)
 if(NOT found_by STREQUAL expected_by OR NOT found STREQUAL expected_library)

@@ -31,7 +31,9 @@ if(CASE STREQUAL "pack")
     # A tree packed before is brought up to date and packed again, so that
     # each step that needs it builds it once.
     file(GLOB old "${TREE}/krelvane[-_]*.deb" "${TREE}/krelvane-*.tar.gz" "${TREE}/build/krelvane[-_]*")
-    file(REMOVE ${old})
+    if(old)
+        file(REMOVE ${old})
+    endif()
     separate_arguments(args UNIX_COMMAND "${ARGS}")
     set(source "${SOURCE_DIR}")
     if(COPY)
@@ -64,7 +66,7 @@ if(CASE STREQUAL "pack")
     run(out "${CMAKE_CTEST_COMMAND}" --build-and-test "${source}" "${TREE}" --build-generator "${GENERATOR}"
         --build-makeprogram "${MAKE_PROGRAM}" --build-project krelvane --build-config Release --build-noclean
         --build-options "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" -DCMAKE_BUILD_TYPE=Release
-            -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF ${args}
+            -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF -DKRELVANE_SYSTEM_QUORVEX=OFF ${args}
         --test-command /bin/sh -c "cd \"$0\" && umask 022 && ${pack}" "${TREE}")
     return()
 endif()
