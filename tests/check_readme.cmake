@@ -27,3 +27,11 @@ expect_same("The README's list of messages" "${blocks}" "${usage}\n${failure}")
 string(REGEX MATCH "[Tt]he exit status [^.]*" sentence "${section}")
 string(REGEX MATCHALL "[0-9]+" listed "${sentence}")
 expect_same("The README's exit statuses (in '${sentence}')" "${listed}" "${statuses}")
+
+# The two commands CI runs as the README gives them: the paragraphs "Run ("
+# and "Test (", each followed by its command, indented, on one line.
+foreach(paragraph IN ITEMS Run Test)
+    if(NOT text MATCHES "\n${paragraph} \\([^\n]*\n([^\n]*\n)*\n    [^ \n][^\n]*\n")
+        message(FATAL_ERROR "The README has no paragraph starting \"${paragraph} (\" followed by its command")
+    endif()
+endforeach()

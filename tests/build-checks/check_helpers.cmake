@@ -2,18 +2,23 @@
 # Copyright (c) 2026 The krelvane authors
 # The checks' own machinery can fail: expect_deletes() and expect_refuses()
 # of common.cmake, and .ci/smoke (the FreeBSD guest's), fail on a krelvane
-# (KRELVANE) that does its work but writes to standard error; skip_check()
-# prints what every check of this build (BUILD) takes as a skip, so that a
-# skip is never counted as a pass.
+# (KRELVANE) that does its work but writes to standard error; expect_said(),
+# which every refusal check's message goes through, fails on another
+# message; skip_check() prints what every check of this build (BUILD) takes
+# as a skip, so that a skip is never counted as a pass; and every test
+# program of the build (a *_tests file in tests/ or quorvex/tests/) runs in
+# some test, so that none goes undiscovered.
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 fresh_scratch()
 set(noisy "${SCRATCH}/noisy-krelvane")
 file(WRITE "${noisy}" "#!/bin/sh\necho noise >&2\nexec '${KRELVANE}' \"$@\"\n")
 run(out chmod 0755 "${noisy}")
 
-foreach(helper IN ITEMS expect_deletes expect_refuses skip_check)
+foreach(helper IN ITEMS expect_deletes expect_refuses expect_said skip_check)
     if(helper STREQUAL "skip_check")
         set(call "skip_check(\"a reason\")")
+    elseif(helper STREQUAL "expect_said")
+        set(call "set(run_result 1)\nset(run_output \"\")\nset(run_error \"CMake Error: another\\n  reason\")\nexpect_said(case \"the reason\")")
     else()
         set(call "${helper}(\"${noisy}\" \"${SCRATCH}/${helper}\")")
     endif()
@@ -59,4 +64,14 @@ foreach(i RANGE ${last})
     endif()
 endforeach()
 message(STATUS "${checks} checks show a skip as one")
+
+file(GLOB programs "${BUILD}/tests/*_tests" "${BUILD}/quorvex/tests/*_tests")
+if(NOT programs)
+    message(FATAL_ERROR "No test program in ${BUILD}/tests or ${BUILD}/quorvex/tests")
+endif()
+foreach(program IN LISTS programs)
+    if(NOT json MATCHES "\"${program}\"")
+        message(FATAL_ERROR "No test runs ${program}: its tests were not discovered")
+    endif()
+endforeach()
 file(REMOVE_RECURSE "${SCRATCH}")

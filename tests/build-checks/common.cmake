@@ -293,6 +293,17 @@ function(expect case)
     endif()
 endfunction()
 
+# expect_said(<case> <regex>): what the last run_under_umask() printed, on
+# either stream, matches <regex>, each run of blanks and newlines read as
+# one blank, however CMake wrapped a message's lines.
+function(expect_said case regex)
+    string(REGEX REPLACE "[ \n]+" " " said "${run_output}${run_error}")
+    if(NOT said MATCHES "${regex}")
+        message(FATAL_ERROR "${case}: expected it to say '${regex}'\n  exit status: ${run_result}\n"
+                            "  stdout: ${run_output}\n  stderr: ${run_error}")
+    endif()
+endfunction()
+
 # expect_exists(<case> <path>): <path> exists (it may hold a ';').
 function(expect_exists case path)
     if(NOT EXISTS "${path}")

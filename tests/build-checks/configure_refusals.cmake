@@ -21,9 +21,8 @@ fresh_scratch()
 function(refused case regex dir)
     execute_process(COMMAND ${CMAKE_COMMAND} ${ARGN} WORKING_DIRECTORY ${dir}
         RESULT_VARIABLE run_result OUTPUT_VARIABLE run_output ERROR_VARIABLE run_error)
-    string(REGEX REPLACE "[ \n]+" " " message "${run_error}")
     expect("${case} is refused" NOT run_result EQUAL 0)
-    expect("${case} is refused with the reason" message MATCHES "${regex}")
+    expect_said("${case} is refused with the reason" "${regex}")
 endfunction()
 
 # The refusal comes before anything of the tree is needed beyond these.

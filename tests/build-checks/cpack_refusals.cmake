@@ -24,14 +24,13 @@ function(refused case mask config regex generators)
     foreach(generator IN LISTS generators)
         run_under_umask(${mask} ${CMAKE_COMMAND} -E env "PATH=${SCRATCH}/planted:$ENV{PATH}" ${ARGN}
             cpack --config ${config} -C ${CONFIG} -G ${generator} -B ${SCRATCH}/refused)
-        string(REGEX REPLACE "[ \n]+" " " said "${run_output}${run_error}")
         expect("${case}: cpack -G ${generator} refuses" NOT run_result EQUAL 0)
-        expect("${case}: cpack -G ${generator} says '${regex}'" said MATCHES "${regex}")
+        expect_said("${case}: cpack -G ${generator}" "${regex}")
     endforeach()
 endfunction()
 
 set(build ${BUILD_DIR}/CPackConfig.cmake)
-foreach(mask IN ITEMS 077 027 002 023 722)
+foreach(mask IN ITEMS 077 027 033 002 023 722)
     refused("umask ${mask}" ${mask} ${build} "packs under umask 022 alone, and this is umask ${mask}, which gives" "TGZ;DEB")
 endforeach()
 refused("CMAKE_INSTALL_MODE=ABS_SYMLINK" 022 ${build} "CMAKE_INSTALL_MODE is 'ABS_SYMLINK'" "TGZ;DEB"
