@@ -37,7 +37,7 @@ if(status EQUAL 0)
     message(FATAL_ERROR ".ci/smoke passed a krelvane that writes to standard error")
 endif()
 
-# Every check run through run_check.cmake shows a skip as one.
+# Every check run through run_check.cmake or run_command.cmake shows a skip as one.
 run(json "${CMAKE_CTEST_COMMAND}" --test-dir "${BUILD}" -N --show-only=json-v1)
 string(JSON count LENGTH "${json}" tests)
 math(EXPR last "${count} - 1")
@@ -45,7 +45,7 @@ set(checks 0)
 foreach(i RANGE ${last})
     string(JSON name GET "${json}" tests ${i} name)
     string(JSON command ERROR_VARIABLE no_command GET "${json}" tests ${i} command)
-    if(NOT command MATCHES "run_check\\.cmake")
+    if(NOT command MATCHES "run_(check|command)\\.cmake")
         continue()
     endif()
     math(EXPR checks "${checks} + 1")

@@ -1,0 +1,26 @@
+# SPDX-License-Identifier: BSD-2-Clause
+# Copyright (c) 2026 The krelvane authors
+# cmake -P run_command.cmake -- <command> [<argument>...]
+#
+# Runs <command>, as check_command() in CMakeLists.txt registers a check
+# that is one command (a refusal, matched by PASS_REGULAR_EXPRESSION): its
+# output as it gives it, and a failure where it fails. Skipped, saying so,
+# where KRELVANE_CHECKS_IN_STEPS is set, as for run_check.cmake.
+include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
+if(DEFINED ENV{KRELVANE_CHECKS_IN_STEPS})
+    skip_check("CI runs this check in its label step, on the default build ($ENV{KRELVANE_CHECKS_IN_STEPS})")
+endif()
+set(command "")
+set(after_separator OFF)
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(i RANGE ${last})
+    if(after_separator)
+        list(APPEND command "${CMAKE_ARGV${i}}")
+    elseif(CMAKE_ARGV${i} STREQUAL "--")
+        set(after_separator ON)
+    endif()
+endforeach()
+execute_process(COMMAND ${command} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+    message(FATAL_ERROR "exit status ${status}")
+endif()
