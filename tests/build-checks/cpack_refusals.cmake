@@ -47,7 +47,7 @@ refused("a cross build" 022 ${SCRATCH}/cross/CPackConfig.cmake "this build cross
 # built(<dir> <cmake argument>...): a tree of krelvane alone, built.
 function(built dir)
     configure_tree(${SOURCE_DIR} ${dir} -DBUILD_TESTING=OFF ${ARGN})
-    build_tree(${dir} krelvane)
+    build_tree(${dir} krelvane debian_files)
 endfunction()
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
 find_program(FILE_PROGRAM file)
