@@ -24,7 +24,9 @@ foreach(helper IN ITEMS expect_deletes expect_refuses expect_said skip_check)
     endif()
     file(WRITE "${SCRATCH}/${helper}.cmake"
         "set(SOURCE_DIR \"${SOURCE_DIR}\")\ninclude(\"${CMAKE_CURRENT_LIST_DIR}/common.cmake\")\n${call}\n")
-    execute_process(COMMAND "${CMAKE_COMMAND}" -P "${SCRATCH}/${helper}.cmake"
+    # As a check shows a skip outside CI's label steps.
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E env --unset=KRELVANE_CHECKS_MUST_RUN
+            "${CMAKE_COMMAND}" -P "${SCRATCH}/${helper}.cmake"
         RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
     if(NOT helper STREQUAL "skip_check" AND status EQUAL 0)
         message(FATAL_ERROR "${helper}() passed a krelvane that writes to standard error")
