@@ -5,7 +5,8 @@
 # runs:
 #   - a preset (`--preset NAME`, "the preset `NAME`"), against CMakePresets.json;
 #   - a ctest label (`-L NAME`, `-LE NAME`, "label `NAME`"), against
-#     `ctest --print-labels` of the build BUILD_DIR (CTEST the ctest to run);
+#     `ctest --print-labels` of the build BUILD_DIR in its configuration
+#     CONFIG (CTEST the ctest to run);
 #   - a CI step (`bash .ci/run NAME`, "the step `NAME`"), against
 #     `bash .ci/run --help`;
 #   - a cache option of this project (`-DNAME=`, "cache option `NAME`"),
@@ -47,7 +48,7 @@ foreach(kind IN ITEMS configurePresets buildPresets testPresets packagePresets w
 endforeach()
 list(REMOVE_DUPLICATES all_presets)
 
-execute_process(COMMAND ${CTEST} --test-dir "${BUILD_DIR}" --print-labels
+execute_process(COMMAND ${CTEST} --test-dir "${BUILD_DIR}" -C "${CONFIG}" --print-labels
     OUTPUT_VARIABLE labels_text RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "ctest --print-labels failed (status ${status})")
