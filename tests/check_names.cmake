@@ -5,7 +5,8 @@
 # runs:
 #   - a preset (`--preset NAME`, "the preset `NAME`"), against CMakePresets.json;
 #   - a ctest label (`-L NAME`, `-LE NAME`, "label `NAME`"), against
-#     `ctest --print-labels` of the build BUILD_DIR (CTEST the ctest to run);
+#     `ctest --print-labels` of the build BUILD_DIR in its configuration
+#     CONFIG (CTEST the ctest to run);
 #   - a CI step (`bash .ci/run NAME`, "the step `NAME`"), against
 #     `bash .ci/run --help`;
 #   - a cache option of this project (`-DNAME=`, "cache option `NAME`"),
@@ -47,7 +48,7 @@ foreach(kind IN ITEMS configurePresets buildPresets testPresets packagePresets w
 endforeach()
 list(REMOVE_DUPLICATES all_presets)
 
-execute_process(COMMAND ${CTEST} --test-dir "${BUILD_DIR}" --print-labels
+execute_process(COMMAND ${CTEST} --test-dir "${BUILD_DIR}" -C "${CONFIG}" --print-labels
     OUTPUT_VARIABLE labels_text RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "ctest --print-labels failed (status ${status})")
@@ -90,12 +91,37 @@ endif()
 file(REMOVE_RECURSE "${alone}")
 list(TRANSFORM cache_lines REPLACE ":.*" "")
 
+# Build trees inside the source tree, whatever their names (debhelper's is
+# obj-<triplet>): what is in them is not the tree's, and other checks make
+# and remove files there while this one reads.
+file(GLOB_RECURSE caches RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*CMakeCache.txt")
+list(TRANSFORM caches REPLACE "CMakeCache.txt$" "")
+# outside_build_trees(<list>): <list> without the paths in those build trees.
+function(outside_build_trees list)
+    set(kept "")
+    foreach(path IN LISTS ${list})
+        set(inside OFF)
+        foreach(tree IN LISTS caches)
+            string(FIND "${path}" "${tree}" at)
+            if(at EQUAL 0)
+                set(inside ON)
+                break()
+            endif()
+        endforeach()
+        if(NOT inside)
+            list(APPEND kept "${path}")
+        endif()
+    endforeach()
+    set(${list} "${kept}" PARENT_SCOPE)
+endfunction()
+
 # The tree's files that can read a name: scripts, CMake files and sources.
 file(GLOB_RECURSE readers RELATIVE "${SOURCE_DIR}"
     "${SOURCE_DIR}/*.cmake" "${SOURCE_DIR}/*CMakeLists.txt" "${SOURCE_DIR}/*.in"
     "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.sh" "${SOURCE_DIR}/.ci/*"
     "${SOURCE_DIR}/bench/run")
 list(FILTER readers EXCLUDE REGEX "^build")
+outside_build_trees(readers)
 set(reader_text "")
 foreach(reader IN LISTS readers)
     file(READ "${SOURCE_DIR}/${reader}" content)
@@ -108,8 +134,12 @@ set(tool_variables CXXFLAGS LDFLAGS CPPFLAGS DESTDIR SOURCE_DATE_EPOCH PKG_CONFI
 
 file(GLOB top_entries RELATIVE "${SOURCE_DIR}" LIST_DIRECTORIES true "${SOURCE_DIR}/*" "${SOURCE_DIR}/.*")
 list(FILTER top_entries EXCLUDE REGEX "^(build.*|\\.git|\\.|\\.\\.)$")
+list(TRANSFORM top_entries APPEND "/" OUTPUT_VARIABLE top_dirs)
+outside_build_trees(top_dirs)
+list(TRANSFORM top_dirs REPLACE "/$" "" OUTPUT_VARIABLE top_entries)
 file(GLOB_RECURSE tree_files RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
 list(FILTER tree_files EXCLUDE REGEX "^(build|\\.git/)")
+outside_build_trees(tree_files)
 list(TRANSFORM tree_files REPLACE ".*/" "" OUTPUT_VARIABLE tree_file_names)
 
 # --- Reading a document. -----------------------------------------------------

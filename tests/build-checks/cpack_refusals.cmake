@@ -44,10 +44,10 @@ endforeach()
 configure_tree(${SOURCE_DIR} ${SCRATCH}/cross -DBUILD_TESTING=OFF -DCMAKE_SYSTEM_NAME=${CMAKE_HOST_SYSTEM_NAME})
 refused("a cross build" 022 ${SCRATCH}/cross/CPackConfig.cmake "this build cross-compiles" DEB)
 
-# built(<dir> <cmake argument>...): a tree of krelvane alone, built.
+# built(<dir> <cmake argument>...): a tree without its tests, built.
 function(built dir)
     configure_tree(${SOURCE_DIR} ${dir} -DBUILD_TESTING=OFF ${ARGN})
-    build_tree(${dir} krelvane debian_files)
+    build_tree(${dir})
 endfunction()
 find_program(DPKG_SHLIBDEPS dpkg-shlibdeps)
 find_program(FILE_PROGRAM file)
