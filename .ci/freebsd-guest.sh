@@ -32,11 +32,13 @@ for test in $TESTS; do
     cat "$work/log"
     check "$test passes" [ $status -eq 0 ]
     # The skips FreeBSD itself rules out: exec refuses an empty argument
-    # vector, there are no block devices, and no overlay mounts.
+    # vector, there are no block devices, no overlay mounts and no mount
+    # namespaces.
     skipped=$(sed -n 's/^\[  SKIPPED \] \([A-Za-z_][A-Za-z0-9_]*\.[A-Za-z0-9_]*\).*/\1/p' "$work/log" | sort -u |
         grep -v -e '^CommandLine\.NoArgumentVectorAtAllGivesTheUsageLine$' \
             -e '^ChangingFile\.ABlockDeviceRenamedOverTheNameBeforeTheOpenIsNotRemoved$' \
-            -e '^ChangingFile\.AFileWithTheSameInodeNumberOnAnotherFileSystemIsNotRemoved$')
+            -e '^ChangingFile\.AFileWithTheSameInodeNumberOnAnotherFileSystemIsNotRemoved$' \
+            -e '^ChangingFile\.AMountPointIsRemovedInTheWindowOnlyWhenMountedOnInAnotherNamespace$')
     check "$test skips nothing else${skipped:+ (skipped: $skipped)}" [ -z "$skipped" ]
 done
 echo "--- $failures check(s) failed"

@@ -183,7 +183,6 @@ macro(in_mount_namespace dir)
                                   MULTI_CONFIG CASE)
             list(APPEND defines "-D${variable}=${${variable}}")
         endforeach()
-        file(REMOVE_RECURSE "${dir}")
         set(tops ${ARGN})
         string(REPLACE ";" "," tops "${tops}")
         run(out "${UNSHARE}" -m "${CMAKE_COMMAND}" -DINSIDE=ON "-DLAYERS=${dir}" "-DTOPS=${tops}" ${defines}
