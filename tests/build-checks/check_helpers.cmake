@@ -7,7 +7,10 @@
 # message; skip_check() prints what every check of this build (BUILD) takes
 # as a skip, so that a skip is never counted as a pass; and every test
 # program of the build (a *_tests file in tests/ or quorvex/tests/) runs in
-# some test, so that none goes undiscovered.
+# some test, so that none goes undiscovered; and every label of a test is a
+# CI step (bash .ci/run --help) or one of slow, default-only and root, and
+# every step that is no workflow preset or step function has a test of its
+# label.
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 fresh_scratch()
 set(noisy "${SCRATCH}/noisy-krelvane")
@@ -66,6 +69,52 @@ foreach(i RANGE ${last})
     endif()
 endforeach()
 message(STATUS "${checks} checks show a skip as one")
+
+execute_process(COMMAND bash "${SOURCE_DIR}/.ci/run" --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
+string(REGEX MATCHALL "\n  [a-z0-9-]+ " steps "${help}")
+list(TRANSFORM steps STRIP)
+if(NOT status EQUAL 0 OR NOT steps)
+    message(FATAL_ERROR "bash .ci/run --help lists no step (${status}):\n${help}")
+endif()
+file(READ "${SOURCE_DIR}/CMakePresets.json" presets)
+string(JSON workflows LENGTH "${presets}" workflowPresets)
+math(EXPR last_workflow "${workflows} - 1")
+set(workflow_names "")
+foreach(i RANGE ${last_workflow})
+    string(JSON workflow GET "${presets}" workflowPresets ${i} name)
+    list(APPEND workflow_names "${workflow}")
+endforeach()
+set(labels "")
+foreach(i RANGE ${last})
+    string(JSON properties LENGTH "${json}" tests ${i} properties)
+    math(EXPR last_property "${properties} - 1")
+    foreach(p RANGE ${last_property})
+        string(JSON property GET "${json}" tests ${i} properties ${p} name)
+        if(property STREQUAL "LABELS")
+            string(JSON count LENGTH "${json}" tests ${i} properties ${p} value)
+            math(EXPR last_label "${count} - 1")
+            foreach(l RANGE ${last_label})
+                string(JSON label GET "${json}" tests ${i} properties ${p} value ${l})
+                list(APPEND labels "${label}")
+            endforeach()
+        endif()
+    endforeach()
+endforeach()
+list(REMOVE_DUPLICATES labels)
+foreach(label IN LISTS labels)
+    if(NOT label IN_LIST steps AND NOT label MATCHES "^(slow|default-only|root)$")
+        message(FATAL_ERROR "The label ${label} is no CI step (bash .ci/run --help): its checks would run in no step")
+    endif()
+endforeach()
+file(READ "${SOURCE_DIR}/.ci/steps.sh" step_functions)
+foreach(step IN LISTS steps)
+    string(REPLACE "-" "_" function "step_${step}")
+    if(NOT step IN_LIST workflow_names AND NOT step_functions MATCHES "\n${function}\\(\\)"
+       AND NOT step IN_LIST labels)
+        message(FATAL_ERROR "The CI step ${step} is no workflow preset and no function of .ci/steps.sh, "
+                            "and no test of this build has its label")
+    endif()
+endforeach()
 
 file(GLOB programs "${BUILD}/tests/*_tests" "${BUILD}/quorvex/tests/*_tests")
 if(NOT programs)
