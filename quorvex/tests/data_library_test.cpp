@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -206,14 +207,14 @@ TEST_F(DataLibrary, TheDefaultHandlerPrintsToTheStreamGivenAsItsClientData) {
 }
 
 TEST_F(DataLibrary, PrintingToAStreamWhoseWritesFailStillReturnsZero) {
-    FILE *full = std::fopen("/dev/full", "w");
+    // Closed however the test ends, an assertion's early return included.
+    const std::unique_ptr<FILE, int (*)(FILE *)> full(std::fopen("/dev/full", "w"), std::fclose);
     if (full == nullptr) GTEST_SKIP() << "no /dev/full here, whose every write fails";
-    std::setvbuf(full, nullptr, _IONBF, 0);  // each write fails inside the call
+    std::setvbuf(full.get(), nullptr, _IONBF, 0);  // each write fails inside the call
     ASSERT_EQ(QVEset_auto2(QVE_DEFAULT, nullptr, nullptr), 0);
     fail_a_library_call();
-    EXPECT_EQ(QVEprint2(QVE_DEFAULT, full), 0);
-    EXPECT_NE(std::ferror(full), 0) << "the writes did not fail";
-    std::fclose(full);
+    EXPECT_EQ(QVEprint2(QVE_DEFAULT, full.get()), 0);
+    EXPECT_NE(std::ferror(full.get()), 0) << "the writes did not fail";
 }
 
 TEST_F(DataLibrary, CallsTheInstalledHandlerOncePerFailureInItsForm) {
