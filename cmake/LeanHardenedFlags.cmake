@@ -16,24 +16,33 @@ set(KRELVANE_HARDENING AUTO CACHE STRING
     "Add hardening flags: AUTO (only to a build given no flags of its own), ON (always) or OFF (never)")
 set_property(CACHE KRELVANE_HARDENING PROPERTY STRINGS AUTO ON OFF)
 
-# The flags a builder gives: CXXFLAGS, CPPFLAGS and LDFLAGS at configure,
-# flags in CXX after the compiler's name, and any flag variable that is not
-# the value CMake starts it with (its _INIT, which CMake has by then joined
-# with CXXFLAGS or LDFLAGS: those are named on their own for that).
+# The flags a builder gives: flags in CXX after the compiler's name, and any
+# flag variable whose value is not the one CMake starts it with, for every
+# configuration. CMake starts CMAKE_CXX_FLAGS with CXXFLAGS, and the linker
+# flags with LDFLAGS, on a build directory's first configure only: their
+# _INIT then holds that variable's value before the platform's, and the
+# platform's alone is CMake's default. (CMake reads no CPPFLAGS.)
 set(hardening_given "")
-foreach(variable IN ITEMS CXXFLAGS CPPFLAGS LDFLAGS)
-    if(NOT "$ENV{${variable}}" STREQUAL "")
-        list(APPEND hardening_given ${variable})
-    endif()
-endforeach()
 if(NOT "${CMAKE_CXX_COMPILER_ARG1}" STREQUAL "")
     list(APPEND hardening_given "flags in CXX")
 endif()
 get_cmake_property(hardening_variables VARIABLES)
-list(FILTER hardening_variables INCLUDE REGEX "^CMAKE_(CXX_FLAGS|(EXE|SHARED|MODULE|STATIC)_LINKER_FLAGS)(_[A-Z0-9]+)?$")
+list(FILTER hardening_variables INCLUDE REGEX "^CMAKE_(CXX_FLAGS|(EXE|SHARED|MODULE|STATIC)_LINKER_FLAGS)(_.+)?$")
 list(FILTER hardening_variables EXCLUDE REGEX "_INIT$")
 foreach(variable IN LISTS hardening_variables)
     string(STRIP "${${variable}_INIT}" initial)
+    set(environment "")
+    if(variable STREQUAL "CMAKE_CXX_FLAGS")
+        string(STRIP "$ENV{CXXFLAGS}" environment)
+    elseif(variable MATCHES "^CMAKE_(EXE|SHARED|MODULE)_LINKER_FLAGS$")
+        string(STRIP "$ENV{LDFLAGS}" environment)
+    endif()
+    string(LENGTH "${environment}" length)
+    string(SUBSTRING "${initial}" 0 ${length} head)
+    if(length GREATER 0 AND head STREQUAL environment)
+        string(SUBSTRING "${initial}" ${length} -1 initial)
+        string(STRIP "${initial}" initial)
+    endif()
     string(STRIP "${${variable}}" value)
     if(NOT value STREQUAL initial)
         list(APPEND hardening_given ${variable})

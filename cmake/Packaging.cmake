@@ -18,9 +18,9 @@
 set(KRELVANE_UPSTREAM_CONTACT "The krelvane authors <krelvane-authors@users.noreply.invalid>")
 set(KRELVANE_PACKAGE_MAINTAINER "${KRELVANE_UPSTREAM_CONTACT}"
     CACHE STRING "Maintainer of the binary packages, as \"Name <address>\"")
-if(NOT KRELVANE_PACKAGE_MAINTAINER MATCHES "^[^<>,]*[^ <>,] <[^ <>,@]+@[^ <>,@]+>$")
+if(NOT KRELVANE_PACKAGE_MAINTAINER MATCHES "^[^<>,\n]*[^ <>,\n] <[^ <>,@\n]+@[^ <>,@\n]+>$")
     message(FATAL_ERROR "KRELVANE_PACKAGE_MAINTAINER is '${KRELVANE_PACKAGE_MAINTAINER}': give it as "
-                        "\"Name <address>\", a name without '<', '>' or ',', and one address")
+                        "\"Name <address>\" on one line, a name without '<', '>' or ',', and one address")
 endif()
 
 set(CPACK_PACKAGE_NAME krelvane)

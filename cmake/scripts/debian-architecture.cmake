@@ -16,9 +16,12 @@ endif()
 find_program(KRELVANE_DPKG_ARCHITECTURE dpkg-architecture)
 execute_process(COMMAND ${KRELVANE_DPKG_ARCHITECTURE} -f -a "${architecture}" -qDEB_HOST_ARCH_BITS
     OUTPUT_VARIABLE bits OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-if(NOT bits MATCHES "^(32|64)$")
-    message(FATAL_ERROR "cpack -G DEB cannot tell the pointer size of the Debian architecture '${architecture}': "
-                        "install dpkg-dev, which has dpkg-architecture")
+if(NOT KRELVANE_DPKG_ARCHITECTURE)
+    message(FATAL_ERROR "cpack -G DEB needs dpkg-architecture, to tell an architecture's pointer size: "
+                        "install dpkg-dev")
+elseif(NOT bits MATCHES "^(32|64)$")
+    message(FATAL_ERROR "dpkg-architecture gives no pointer size for the Debian architecture '${architecture}', "
+                        "so cpack makes no .deb of binaries for it")
 endif()
 
 file(GLOB_RECURSE staged LIST_DIRECTORIES false "${CPACK_TEMPORARY_DIRECTORY}/*")

@@ -3,9 +3,9 @@
 # cmake -DSOURCE_DIR=<checkout> -DOUTPUT_DIR=<dir> -DNAME=<name> -DVERSION=<version> -P dist.cmake
 #
 # The source tarball <name>-<version>.tar.gz: git archive of HEAD, with no
-# configuration but git's own defaults and the checkout's, so that the
-# packager's core.autocrlf, tar.umask or tar.*.command leave its bytes as
-# they are. It is written as <name>-<version>.tar.gz.part and renamed when
+# configuration or attributes but git's own defaults and the checkout's, so
+# that the packager's core.autocrlf, tar.umask, tar.*.command or attributes
+# files leave its bytes as they are. It is written as <name>-<version>.tar.gz.part and renamed when
 # whole; whatever the outcome, no earlier tarball of that version is left.
 # Refused, as git would pack them without a word: a directory that is not a
 # git checkout of its own (git would pack the checkout it lies in), and a
@@ -22,6 +22,7 @@ foreach(variable IN ITEMS GIT_DIR GIT_WORK_TREE GIT_INDEX_FILE GIT_OBJECT_DIRECT
 endforeach()
 set(ENV{GIT_CONFIG_NOSYSTEM} 1)
 set(ENV{GIT_CONFIG_GLOBAL} /dev/null)
+set(ENV{GIT_ATTR_NOSYSTEM} 1)
 
 set(name ${NAME}-${VERSION})
 set(tarball ${OUTPUT_DIR}/${name}.tar.gz)
@@ -30,7 +31,7 @@ file(REMOVE ${tarball} ${tarball}.part)
 # dist_git(<out> <result_out> <argument>...): git's output, and its exit status
 # (or the reason it could not be run), in the checkout.
 function(dist_git out result_out)
-    execute_process(COMMAND git -C ${SOURCE_DIR} ${ARGN} RESULT_VARIABLE result
+    execute_process(COMMAND git -C ${SOURCE_DIR} -c core.attributesFile=/dev/null ${ARGN} RESULT_VARIABLE result
         OUTPUT_VARIABLE output ERROR_VARIABLE error OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_STRIP_TRAILING_WHITESPACE)
     set(${out} "${output}${error}" PARENT_SCOPE)
     set(${result_out} "${result}" PARENT_SCOPE)

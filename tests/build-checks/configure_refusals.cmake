@@ -63,7 +63,8 @@ foreach(epoch IN ITEMS -1 1e9 "" " 1")
     file(REMOVE_RECURSE ${SCRATCH}/epoch)
 endforeach()
 
-foreach(maintainer IN ITEMS "nobody@invalid" "A Packager" "<a@invalid>" "A, B <a@invalid>" "A <a@invalid> B <b@invalid>")
+foreach(maintainer IN ITEMS "nobody@invalid" "A Packager" "<a@invalid>" "A, B <a@invalid>" "A <a@invalid> B <b@invalid>"
+                            "A\nPre-Depends: b <a@invalid>")
     refused("KRELVANE_PACKAGE_MAINTAINER='${maintainer}'" "KRELVANE_PACKAGE_MAINTAINER is" ${SCRATCH}
         -S ${SOURCE_DIR} -B ${SCRATCH}/maintainer -DBUILD_TESTING=OFF "-DKRELVANE_PACKAGE_MAINTAINER=${maintainer}")
     file(REMOVE_RECURSE ${SCRATCH}/maintainer)

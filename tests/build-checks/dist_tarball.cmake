@@ -79,8 +79,8 @@ execute_process(COMMAND tar -xzf ${SCRATCH}/out-clean/krelvane-3.0.0.tar.gz -O k
     OUTPUT_VARIABLE packed)
 expect("clean checkout: the tarball holds HEAD's files" "x${packed}" MATCHES "VERSION 3\\.0\\.0")
 
-# The packager's own git configuration changes nothing of the tarball's
-# bytes: not its line ends, its modes or its compression.
+# The packager's own git configuration and attributes change nothing of the
+# tarball's bytes: not its line ends, its modes or its compression.
 file(WRITE ${SCRATCH}/gitconfig [=[
 [core]
     autocrlf = true
@@ -89,10 +89,13 @@ file(WRITE ${SCRATCH}/gitconfig [=[
 [tar "tar.gz"]
     command = gzip -c -1
 ]=])
+file(WRITE ${SCRATCH}/config-home/git/attributes "* text eol=crlf\n")
 file(MAKE_DIRECTORY ${SCRATCH}/out-configured)
 set(ENV{GIT_CONFIG_GLOBAL} ${SCRATCH}/gitconfig)
+set(ENV{XDG_CONFIG_HOME} ${SCRATCH}/config-home)
 dist("configured" ${SCRATCH}/clean ${SCRATCH}/out-configured)
 unset(ENV{GIT_CONFIG_GLOBAL})
+unset(ENV{XDG_CONFIG_HOME})
 expect("the packager's git configuration: packed" run_result EQUAL 0)
 file(SHA256 ${SCRATCH}/out-clean/krelvane-3.0.0.tar.gz plain)
 file(SHA256 ${SCRATCH}/out-configured/krelvane-3.0.0.tar.gz configured)

@@ -2,8 +2,9 @@
 # Copyright (c) 2026 The krelvane authors
 # Whether a build is hardened is the builder's choice (KRELVANE_HARDENING):
 # a tree configured with no flags of its own is, one given any compile or
-# link flag, in the environment, in CXX or in a flags variable of any
-# configuration, is not, unless KRELVANE_HARDENING is ON; OFF never is.
+# link flag that CMake reads (CXXFLAGS or LDFLAGS, flags in CXX, a flags
+# variable of any configuration) is not, unless KRELVANE_HARDENING is ON;
+# OFF never is.
 # Configure says which in one line, and why. One tree given dpkg's way of
 # turning PIE, the stack protector and RELRO off is built, and has none of
 # them, nor fortified calls: the hardening check fails on it, naming each.
@@ -14,10 +15,17 @@ endforeach()
 
 # hardening(<case> <expected: on, off or refused> <env> <cmake argument>...):
 # a tree configured with the environment variables of the list <env>
-# (NAME=VALUE, or "" for none) says that its hardening is <expected>.
+# (NAME=VALUE, or "" for none) says that its hardening is <expected>; with
+# the argument KEEP, the tree is the case no-flags's, configured again.
 function(hardening case expected env)
     set(tree "${TREE}/${case}")
-    file(REMOVE_RECURSE "${tree}")
+    if("KEEP" IN_LIST ARGN)
+        # The tree of the case no-flags, configured again.
+        list(REMOVE_ITEM ARGN KEEP)
+        set(tree "${TREE}/no-flags")
+    else()
+        file(REMOVE_RECURSE "${tree}")
+    endif()
     execute_process(COMMAND ${CMAKE_COMMAND} -E env ${env}
             ${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${tree}" -G "${GENERATOR}" "-DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}"
             -DBUILD_TESTING=OFF -DKRELVANE_SYSTEM_QUORVEX=OFF ${ARGN}
@@ -36,11 +44,16 @@ endfunction()
 set(cxx "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}")
 hardening(no-flags on "" ${cxx})
 hardening(CXXFLAGS off "CXXFLAGS=-O2" ${cxx})
-hardening(CPPFLAGS off "CPPFLAGS=-DX" ${cxx})
+# CMake reads no CPPFLAGS, and CXXFLAGS only on a build directory's first
+# configure: the tree configured again with it is still given none.
+hardening(CPPFLAGS on "CPPFLAGS=-DX" ${cxx})
+hardening(no-flags-reconfigured-with-CXXFLAGS on "CXXFLAGS=-O2" ${cxx} KEEP)
 hardening(LDFLAGS off "LDFLAGS=-Wl,-z,now" ${cxx})
 hardening(flags-in-CXX off "CXX=${CXX_COMPILER} -fno-pie")
 hardening(release-flags off "" ${cxx} "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -m64")
 hardening(debug-flags off "" ${cxx} "-DCMAKE_CXX_FLAGS_DEBUG=-g3")
+hardening(flags-of-an-own-configuration off "" ${cxx} -DCMAKE_BUILD_TYPE=Release_LTO
+    "-DCMAKE_CXX_FLAGS_RELEASE_LTO=-fno-stack-protector")
 hardening(link-flags off "" ${cxx} "-DCMAKE_EXE_LINKER_FLAGS=-Wl,-O1")
 hardening(on-with-flags on "CXXFLAGS=-O2" ${cxx} -DKRELVANE_HARDENING=ON)
 hardening(off off "" ${cxx} -DKRELVANE_HARDENING=off)
