@@ -5,7 +5,8 @@
 # krelvane built against it, with this build's generator and compiler (in
 # TREE). CASE names the directory: a directory the loader always searches
 # gives no RUNPATH, any other one a RUNPATH to it; krelvane must start and
-# delete, built and installed, before ldconfig has run.
+# delete, built and installed, before ldconfig has run. In /usr/local and
+# /usr/lib/<multiarch>, the installed-library checks then pass beside it.
 #   multiarch: /usr/lib/<multiarch>, no RUNPATH.
 #   link-path: /usr/lib, with a packager's CMAKE_INSTALL_RPATH_USE_LINK_PATH,
 #     which does not put a RUNPATH back.
@@ -78,3 +79,16 @@ foreach(binary IN ITEMS "${program}" "${TREE}/installed/bin/krelvane")
     endif()
 endforeach()
 message(STATUS "the stand-in in ${prefix}/${libdir}: RUNPATH '${runpath}'")
+
+# With that library on the machine, a CMake package of its own among the
+# system's, the checks of the stand-in installed elsewhere still find what
+# they install themselves.
+if(CASE STREQUAL "local" OR CASE STREQUAL "multiarch")
+    foreach(step IN ITEMS stand-in package pkg-config files remove)
+        run(out "${CMAKE_COMMAND}" "-DSOURCE_DIR=${SOURCE_DIR}" "-DGENERATOR=${GENERATOR}"
+            "-DMAKE_PROGRAM=${MAKE_PROGRAM}" "-DCXX_COMPILER=${CXX_COMPILER}" "-DCONFIG=${CONFIG}"
+            "-DMULTI_CONFIG=${MULTI_CONFIG}" "-DSCRATCH=${LAYERS}/installed-library" "-DMADE=${TREE}/installed-library-made"
+            -DSTEP=${step} -P "${CMAKE_CURRENT_LIST_DIR}/installed_library.cmake")
+        message(STATUS "with the stand-in in ${prefix}/${libdir}, installed_library STEP=${step}: passed")
+    endforeach()
+endif()
