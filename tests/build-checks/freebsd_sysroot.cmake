@@ -2,8 +2,9 @@
 # Copyright (c) 2026 The krelvane authors
 # Cross-built for FreeBSD 14 against the sysroot of the shared directory
 # (KRELVANE_SHARED in the environment, else ../shared beside the source),
-# unpacked in a fresh directory outside the trees (OUTSIDE), as CMake writes
-# no RUNPATH for a library inside them, and built in TREE: the stand-in installed in the sysroot under PREFIX, then
+# unpacked in a fresh directory outside the trees (OUTSIDE; PACKAGING.md,
+# "Loader paths", says why), and built in TREE: the stand-in installed in
+# the sysroot under PREFIX, then
 # krelvane built against it, which finds it by its package and whose
 # RUNPATH is where FreeBSD's loader sees it without the sysroot's path: for
 # /usr (its /usr/lib, searched by default) none, for /usr/local its lib.
