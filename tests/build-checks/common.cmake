@@ -162,6 +162,22 @@ function(head_of_sample file size)
     endif()
 endfunction()
 
+# need_shared(<var> <file>...): <var> is the shared directory
+# (KRELVANE_SHARED in the environment, else ../shared beside the source),
+# or the check is skipped unless it holds each <file>.
+macro(need_shared var)
+    if(DEFINED ENV{KRELVANE_SHARED})
+        set(${var} "$ENV{KRELVANE_SHARED}")
+    else()
+        get_filename_component(${var} "${SOURCE_DIR}/../shared" ABSOLUTE)
+    endif()
+    foreach(shared_file IN ITEMS ${ARGN})
+        if(NOT EXISTS "${${var}}/${shared_file}")
+            skip_check("there is no ${${var}}/${shared_file} (set KRELVANE_SHARED to the shared directory)")
+        endif()
+    endforeach()
+endmacro()
+
 # need_root(<why>): the check is skipped, saying <why>, unless run as root.
 macro(need_root why)
     execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)

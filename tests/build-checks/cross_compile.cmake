@@ -12,14 +12,7 @@
 # programs from test files by names that this tree no longer has. So the
 # test programs are compiled for every system, but linked for none.
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
-if(DEFINED ENV{KRELVANE_SHARED})
-    set(shared "$ENV{KRELVANE_SHARED}")
-else()
-    get_filename_component(shared "${SOURCE_DIR}/../shared" ABSOLUTE)
-endif()
-if(NOT EXISTS "${shared}/cross/cross-check")
-    skip_check("there is no ${shared}/cross/cross-check (set KRELVANE_SHARED to the shared directory)")
-endif()
+need_shared(shared cross/cross-check)
 # The LLVM release cross-check takes: 14 where it is installed, else the
 # newest installed (19 on Debian 13).
 find_program(CLANG clang++-14 NO_CACHE)

@@ -6,16 +6,7 @@
 # payload and run, with every test program of the build, in the FreeBSD
 # guest under qemu (.ci/freebsd-guest.sh says what it checks there).
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
-if(DEFINED ENV{KRELVANE_SHARED})
-    set(shared "$ENV{KRELVANE_SHARED}")
-else()
-    get_filename_component(shared "${SOURCE_DIR}/../shared" ABSOLUTE)
-endif()
-foreach(file IN ITEMS freebsd-sysroot.tar.zst run-in-freebsd)
-    if(NOT EXISTS "${shared}/freebsd/${file}")
-        skip_check("there is no ${shared}/freebsd/${file} (set KRELVANE_SHARED to the shared directory)")
-    endif()
-endforeach()
+need_shared(shared freebsd/freebsd-sysroot.tar.zst freebsd/run-in-freebsd)
 need_program(ZSTD zstd "unpacking the FreeBSD sysroot")
 need_program(QEMU qemu-system-x86_64 "the FreeBSD guest (Debian package: qemu-system-x86)")
 

@@ -9,15 +9,8 @@
 # RUNPATH is where FreeBSD's loader sees it without the sysroot's path: for
 # /usr (its /usr/lib, searched by default) none, for /usr/local its lib.
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
-if(DEFINED ENV{KRELVANE_SHARED})
-    set(shared "$ENV{KRELVANE_SHARED}")
-else()
-    get_filename_component(shared "${SOURCE_DIR}/../shared" ABSOLUTE)
-endif()
+need_shared(shared freebsd/freebsd-sysroot.tar.zst)
 set(tarball "${shared}/freebsd/freebsd-sysroot.tar.zst")
-if(NOT EXISTS "${tarball}")
-    skip_check("there is no FreeBSD sysroot at ${tarball} (set KRELVANE_SHARED to the shared directory)")
-endif()
 need_program(ZSTD zstd "unpacking the FreeBSD sysroot")
 need_program(READELF readelf "the FreeBSD program's RUNPATH")
 file(REMOVE_RECURSE "${TREE}")
