@@ -11,10 +11,10 @@
 include(${CMAKE_CURRENT_LIST_DIR}/program_behaviour.cmake)
 program_behaviour("${KRELVANE}" NAME)
 
+include(${CMAKE_CURRENT_LIST_DIR}/build-checks/common.cmake)
 find_program(GROFF groff NO_CACHE)
 if(NOT GROFF)
-    message(FATAL_ERROR "groff is not installed, so the manual page cannot be read "
-                        "(Debian package: groff-base)")
+    skip_check("groff is not installed, so the manual page's examples are not run (Debian package: groff-base)")
 endif()
 execute_process(COMMAND ${GROFF} -man -Tascii -P-c -P-b -P-u ${PAGE} OUTPUT_VARIABLE text)
 if(NOT text MATCHES "\nEXAMPLES\n(.*)")

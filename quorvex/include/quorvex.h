@@ -54,7 +54,8 @@ typedef qvstatus_t (*QVE_auto1_t)(void *client_data);
  * close-on-exec and closed before it returns. `access_properties` must be
  * QVP_DEFAULT, the only property list there is.
  *
- * Returns 0 if the file was deleted; -1 if it was not.
+ * Returns 0 if it removed what was at the name: the data file, but in the
+ * window below; -1 if it removed nothing.
  *
  * Records: it empties the default error stack as it starts. On failure it
  * pushes one record, which names QVFdelete, what was refused and the

@@ -10,8 +10,9 @@
 # configuration says, and replaces a stale partial file, a link included,
 # without writing through it.
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
+need_program(GIT git "dist, which packs a git checkout,")
 fresh_scratch()
-set(git git -c user.name=checks -c user.email=checks@invalid -c init.defaultBranch=main)
+set(git ${GIT} -c user.name=checks -c user.email=checks@invalid -c init.defaultBranch=main)
 
 # checkout(<dir> <version> [COMMIT]): <dir> with a CMakeLists.txt of that
 # version, a git checkout of its own, committed if asked.

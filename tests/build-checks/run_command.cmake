@@ -5,10 +5,14 @@
 # Runs <command>, as check_command() in CMakeLists.txt registers a check
 # that is one command (a refusal, matched by PASS_REGULAR_EXPRESSION): its
 # output as it gives it, and a failure where it fails. Skipped, saying so,
-# where KRELVANE_CHECKS_IN_STEPS is set, as for run_check.cmake.
+# where KRELVANE_CHECKS_IN_STEPS is set, as for run_check.cmake, and where
+# NEEDS names a path that is not there.
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 if(DEFINED ENV{KRELVANE_CHECKS_IN_STEPS})
     skip_check("CI runs this check in its label step, on the default build ($ENV{KRELVANE_CHECKS_IN_STEPS})")
+endif()
+if(DEFINED NEEDS AND NOT EXISTS "${NEEDS}")
+    skip_check("${NEEDS} is not there: the set-up that makes it skipped")
 endif()
 set(command "")
 set(after_separator OFF)
