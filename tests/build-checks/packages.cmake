@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: BSD-2-Clause
 # Copyright (c) 2026 The krelvane authors
-# The packages, made as the preset packages makes them: this project's
-# source (SOURCE_DIR) configured for /usr, or the prefix given, built with
-# this build's generator and compiler in TREE, and packed there with cpack
-# under umask 022.
+# The packages, made as the preset packages makes them, with no flags from
+# the environment: this project's source (SOURCE_DIR) configured for /usr,
+# or the prefix given, built with this build's generator and compiler in
+# TREE, and packed there with cpack under umask 022.
 #
 # CASE=pack: TREE made with ctest --build-and-test, whose test command is
 #   cpack -G DEB and -G TGZ (the fixture's setup; ARGS are more cmake
@@ -28,6 +28,11 @@ need_program(DPKG_SHLIBDEPS dpkg-shlibdeps "the .deb's dependencies (Debian pack
 need_program(FILE_PROGRAM file "the .deb's dependencies, which cpack reads with file")
 
 if(CASE STREQUAL "pack")
+    # The packages are the preset's, whatever flags a builder of this tree
+    # gives in the environment (dpkg-buildpackage exports its own).
+    foreach(variable IN ITEMS CXXFLAGS CPPFLAGS LDFLAGS)
+        unset(ENV{${variable}})
+    endforeach()
     # A tree packed before is brought up to date and packed again, so that
     # each step that needs it builds it once.
     file(GLOB old "${TREE}/krelvane[-_]*.deb" "${TREE}/krelvane-*.tar.gz" "${TREE}/build/krelvane[-_]*")
