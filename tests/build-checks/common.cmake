@@ -299,6 +299,15 @@ function(run_under_umask mask)
     endforeach()
 endfunction()
 
+# planted_sh(<var>): a sh planted in SCRATCH/planted, which makes the file
+# SCRATCH/planted-sh-ran when it runs; <var> is PATH=... with it first, for
+# cmake -E env.
+function(planted_sh var)
+    file(WRITE "${SCRATCH}/planted/sh" "#!/bin/sh\ntouch '${SCRATCH}/planted-sh-ran'\nexec /bin/sh \"$@\"\n")
+    file(CHMOD "${SCRATCH}/planted/sh" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    set(${var} "PATH=${SCRATCH}/planted:$ENV{PATH}" PARENT_SCOPE)
+endfunction()
+
 # expect(<case> <condition>...): the condition holds, or <case> fails with
 # what the last run_under_umask() printed.
 function(expect case)

@@ -13,8 +13,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 fresh_scratch()
 unset(ENV{CMAKE_INSTALL_MODE})
 unset(ENV{SOURCE_DATE_EPOCH})
-file(WRITE ${SCRATCH}/planted/sh "#!/bin/sh\ntouch '${SCRATCH}/planted-sh-ran'\nexec /bin/sh \"$@\"\n")
-file(CHMOD ${SCRATCH}/planted/sh PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+planted_sh(planted_path)
 
 # refused(<case> <mask> <config> <regex> <generators> [<env>...]): cpack of
 # <config> (a CPackConfig.cmake) under umask <mask>, with those environment
@@ -22,7 +21,7 @@ file(CHMOD ${SCRATCH}/planted/sh PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUT
 # generator, saying <regex>, however CMake wrapped its lines.
 function(refused case mask config regex generators)
     foreach(generator IN LISTS generators)
-        run_under_umask(${mask} ${CMAKE_COMMAND} -E env "PATH=${SCRATCH}/planted:$ENV{PATH}" ${ARGN}
+        run_under_umask(${mask} ${CMAKE_COMMAND} -E env "${planted_path}" ${ARGN}
             cpack --config ${config} -C ${CONFIG} -G ${generator} -B ${SCRATCH}/refused)
         expect("${case}: cpack -G ${generator} refuses" NOT run_result EQUAL 0)
         expect_said("${case}: cpack -G ${generator}" "${regex}")

@@ -8,11 +8,7 @@
 # through PATH.
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
 fresh_scratch()
-
-# A sh planted first in PATH, which leaves a mark when it runs.
-file(WRITE ${SCRATCH}/planted/sh "#!/bin/sh\ntouch '${SCRATCH}/planted-sh-ran'\nexec /bin/sh \"$@\"\n")
-file(CHMOD ${SCRATCH}/planted/sh PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
-set(planted_path "PATH=${SCRATCH}/planted:$ENV{PATH}")
+planted_sh(planted_path)
 
 # umask, warnings, the directories' mode, and that mode as the warning gives it
 foreach(case IN ITEMS "077 1 0700 drwx------" "027 1 0750 drwxr-x---" "022 0 0755 -" "002 1 0775 drwxrwxr-x"
