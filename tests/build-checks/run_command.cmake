@@ -3,8 +3,9 @@
 # cmake -P run_command.cmake -- <command> [<argument>...]
 #
 # Runs <command>, as check_command() in CMakeLists.txt registers a check
-# that is one command (a refusal, matched by PASS_REGULAR_EXPRESSION): its
-# output as it gives it, and a failure where it fails. Skipped, saying so,
+# that is one command: its output as it gives it, and, where it fails, a
+# failure that says "krelvane check: exit status N" after that output (what
+# check_refusal() matches). Skipped, saying so,
 # where KRELVANE_CHECKS_IN_STEPS is set, as for run_check.cmake, and where
 # NEEDS names a path that is not there.
 include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
@@ -26,5 +27,5 @@ foreach(i RANGE ${last})
 endforeach()
 execute_process(COMMAND ${command} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
-    message(FATAL_ERROR "exit status ${status}")
+    message(FATAL_ERROR "krelvane check: exit status ${status}")
 endif()

@@ -2,28 +2,16 @@
 # Copyright (c) 2026 The krelvane authors
 # cmake -DDIST_SCRIPT=<cmake/scripts/dist.cmake> -DSCRATCH=<dir> -P dist_tarball.cmake
 #
-# dist writes a release tarball or nothing: in small git checkouts made
-# here, it refuses a directory that is not a checkout of its own, a checkout
-# with nothing committed and one with uncommitted changes to tracked files,
-# leaving no file, an earlier tarball of the version included; it packs
-# HEAD whatever GIT_DIR says, to the same bytes whatever the packager's git
-# configuration says, and replaces a stale partial file, a link included,
-# without writing through it.
-include(${CMAKE_CURRENT_LIST_DIR}/common.cmake)
+# dist writes a release tarball or nothing: in the small git checkouts that
+# dist_checkouts.cmake made in SCRATCH, it packs HEAD whatever GIT_DIR says, to the same bytes whatever the
+# packager's git configuration says, replaces a stale partial file, a link
+# included, without writing through it, and leaves no partial file where
+# the tarball's name is taken. (What it refuses: CMakeLists.txt beside this file.)
+include(${CMAKE_CURRENT_LIST_DIR}/../common.cmake)
 need_program(GIT git "dist, which packs a git checkout,")
-fresh_scratch()
-set(git ${GIT} -c user.name=checks -c user.email=checks@invalid -c init.defaultBranch=main)
-
-# checkout(<dir> <version> [COMMIT]): <dir> with a CMakeLists.txt of that
-# version, a git checkout of its own, committed if asked.
-function(checkout dir version)
-    file(WRITE ${dir}/CMakeLists.txt "project(krelvane VERSION ${version} LANGUAGES CXX)\n")
-    execute_process(COMMAND ${git} init -q ${dir})
-    if(ARGV2 STREQUAL "COMMIT")
-        execute_process(COMMAND ${git} -C ${dir} add CMakeLists.txt)
-        execute_process(COMMAND ${git} -C ${dir} commit -q -m "Version ${version}")
-    endif()
-endfunction()
+foreach(out IN ITEMS out-clean out-configured out-taken config-home)
+    file(REMOVE_RECURSE ${SCRATCH}/${out})
+endforeach()
 
 # dist(<case> <checkout> <output dir>): the dist script run for version
 # 3.0.0; no tarball may be left in <output dir> but krelvane-3.0.0.tar.gz
@@ -38,32 +26,8 @@ function(dist case dir out)
     endforeach()
 endfunction()
 
-# refused(<case> <checkout> <message regex>): refused, and an earlier
-# tarball of the version is gone.
-function(refused case dir regex)
-    file(WRITE ${SCRATCH}/out-refused/krelvane-3.0.0.tar.gz "an earlier tarball\n")
-    dist("${case}" ${dir} ${SCRATCH}/out-refused)
-    expect("${case}: refused" NOT run_result EQUAL 0)
-    expect_said("${case}: with the reason" "${regex}")
-    file(GLOB left ${SCRATCH}/out-refused/*)
-    list(LENGTH left left)
-    expect("${case}: no file left" left EQUAL 0)
-endfunction()
-
-file(WRITE ${SCRATCH}/plain/CMakeLists.txt "project(krelvane VERSION 1.0.0)\n")
-refused("not a git checkout" ${SCRATCH}/plain "dist packs a git checkout")
-checkout(${SCRATCH}/outer 1.0.0 COMMIT)
-file(WRITE ${SCRATCH}/outer/inner/CMakeLists.txt "project(krelvane VERSION 1.0.0)\n")
-refused("untracked inside another checkout" ${SCRATCH}/outer/inner "dist packs a git checkout")
-checkout(${SCRATCH}/empty 1.0.0)
-refused("nothing committed" ${SCRATCH}/empty "not a valid object name")
-checkout(${SCRATCH}/dirty 1.0.0 COMMIT)
-file(WRITE ${SCRATCH}/dirty/CMakeLists.txt "project(krelvane VERSION 2.0.0 LANGUAGES CXX)\n")
-refused("uncommitted changes" ${SCRATCH}/dirty "commit first")
-
-# A clean checkout at version 3.0.0, with GIT_DIR naming another repository
-# and a stale partial tarball that is a link to a file elsewhere.
-checkout(${SCRATCH}/clean 3.0.0 COMMIT)
+# The clean checkout at version 3.0.0, with GIT_DIR naming another
+# repository and a stale partial tarball that is a link to a file elsewhere.
 file(WRITE ${SCRATCH}/victim "not to be written\n")
 file(MAKE_DIRECTORY ${SCRATCH}/out-clean)
 file(CREATE_LINK ${SCRATCH}/victim ${SCRATCH}/out-clean/krelvane-3.0.0.tar.gz.part SYMBOLIC)
