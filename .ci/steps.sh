@@ -33,10 +33,18 @@ default_build() { cmake --preset default >/dev/null && cmake --build --preset de
 
 # labelled LABEL: the checks of the default build that carry LABEL, each of
 # which must run and pass: KRELVANE_CHECKS_MUST_RUN turns a check's skip,
-# for want of a tool that its step installs, into its failure.
+# for want of a tool that its step installs, into its failure. With
+# LABEL_TREE set, in that tree of the preset default instead, configured and
+# not built, for checks that build every tree they look at.
 labelled() {
-    default_build
-    KRELVANE_CHECKS_MUST_RUN=1 ctest --test-dir "$default_dir" -L "^$1\$" --output-on-failure --no-tests=error
+    local tree=$default_dir
+    if [ -n "${LABEL_TREE:-}" ]; then
+        tree=$LABEL_TREE
+        cmake --preset default -B "$tree" >/dev/null
+    else
+        default_build
+    fi
+    KRELVANE_CHECKS_MUST_RUN=1 ctest --test-dir "$tree" -L "^$1\$" --output-on-failure --no-tests=error
 }
 
 # One of the README's two commands, "Run" or "Test", as the README gives it;
