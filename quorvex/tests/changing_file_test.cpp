@@ -44,6 +44,15 @@ bool holds_data(const std::string &path) {
            read_file(path) == data_file_content;
 }
 
+#if defined(__linux__)
+// Whether the process now has a mount namespace of its own, with no mount
+// it makes propagating out of it.
+bool in_private_mount_namespace() {
+    return unshare(CLONE_NEWNS) == 0 &&
+           mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+#endif
+
 // A UNIX-domain socket bound at `path`, left there once closed.
 void make_socket(const std::string &path) {
     sockaddr_un address{};
@@ -177,8 +186,7 @@ TEST(ChangingFile, AMountPointIsRemovedInTheWindowOnlyWhenMountedOnInAnotherName
     // before the removal is not removed: the system refuses. A file that is a
     // mount point only in another namespace, exchanged in then, is removed.
     if (geteuid() != 0) GTEST_SKIP() << "only root can mount file systems";
-    if (unshare(CLONE_NEWNS) != 0 ||
-        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    if (!in_private_mount_namespace()) {
         GTEST_SKIP() << "cannot make a mount namespace of its own: " << std::strerror(errno);
     }
     {
@@ -210,8 +218,7 @@ TEST(ChangingFile, AMountPointIsRemovedInTheWindowOnlyWhenMountedOnInAnotherName
         close(ready[0]);
         close(done[1]);
         const bool mounted =
-            unshare(CLONE_NEWNS) == 0 &&
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+            in_private_mount_namespace() &&
             mount((dir / "text").c_str(), (dir / "other").c_str(), nullptr, MS_BIND, nullptr) == 0;
         (void)!write(ready[1], mounted ? "y" : "n", 1);
         char byte;
@@ -475,38 +482,6 @@ TEST(ChangingFile, AFifoAtTheNameIsNotOpenedSoItsWaitingWriterWaitsOn) {
     EXPECT_TRUE(writer.still_waiting()) << "krelvane opened the FIFO";
 }
 
-#if defined(QUORVEX_HAS_FUNLINKAT)
-TEST(ChangingFile, WithFunlinkatATextFileThatAnotherProcessKeepsSwappingInIsKeptInEveryRun) {
-    // Another process keeps swapping a data file and a text file between two
-    // names while krelvane deletes one of them, a thousand times. Only the
-    // data file may go. (Without funlinkat a text file renamed to the name
-    // between the last look-up and the removal is removed, as the test of
-    // that window above shows; bench/ measures how often this swapper gets
-    // one removed.)
-    constexpr int runs = 1000;
-    scratch_dir dir;
-    const std::string x = dir / "x", y = dir / "y", spare = dir / "spare";
-    for (int run = 0; run < runs; ++run) {
-        make_data_file(x);
-        write_file(y, text_content);
-        const pid_t swapper = fork();
-        ASSERT_GE(swapper, 0);
-        if (swapper == 0) keep_swapping(x.c_str(), y.c_str(), spare.c_str());
-        const process_result result = run_krelvane({"-f", "x"}, {dir.path()});
-        kill(swapper, SIGKILL);
-        waitpid(swapper, nullptr, 0);
-        ASSERT_TRUE(result.exited);
-
-        bool text_left = false;
-        for (const std::string &name : {x, y, spare}) {
-            if (read_file(name) == text_content) text_left = true;
-            unlink(name.c_str());
-        }
-        ASSERT_TRUE(text_left) << "run " << run << " removed the text file";
-    }
-}
-#endif
-
 TEST(ChangingFile, AFileWithTheSameInodeNumberOnAnotherFileSystemIsNotRemoved) {
 #if !defined(__linux__)
     GTEST_SKIP() << "the test puts two file systems under one name with a Linux overlay mount";
@@ -516,8 +491,7 @@ TEST(ChangingFile, AFileWithTheSameInodeNumberOnAnotherFileSystemIsNotRemoved) {
     // with one inode number, side by side; the text file renamed over the
     // data file's name during the read differs from it in its device alone.
     if (geteuid() != 0) GTEST_SKIP() << "only root can mount file systems";
-    if (unshare(CLONE_NEWNS) != 0 ||
-        mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    if (!in_private_mount_namespace()) {
         GTEST_SKIP() << "cannot make a mount namespace of its own: " << std::strerror(errno);
     }
     scratch_dir dir;

@@ -5,6 +5,8 @@
 #ifndef QUORVEX_TESTS_DATA_FILES_H
 #define QUORVEX_TESTS_DATA_FILES_H
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -21,12 +23,19 @@ inline const std::string data_file_content = signature_text() + "payload\n";
 inline const std::string text_content = "just some text\n";
 
 // Swaps what is at `a` and at `b`, through `spare`, until killed: the
-// swapper that races a delete of `a`.
-[[noreturn]] inline void keep_swapping(const char *a, const char *b, const char *spare) {
+// swapper that races a delete of `a`. Where `ready` is a descriptor, it
+// writes a byte to it, and closes it, once the first swap is made.
+[[noreturn]] inline void keep_swapping(const char *a, const char *b, const char *spare,
+                                       int ready = -1) {
     for (;;) {
         std::rename(a, spare);
         std::rename(b, a);
         std::rename(spare, b);
+        if (ready >= 0) {
+            (void)!write(ready, "", 1);
+            close(ready);
+            ready = -1;
+        }
     }
 }
 

@@ -2,7 +2,9 @@
 // Copyright (c) 2026 The krelvane authors
 // The stand-in called in the test's own process: what its header promises.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -330,6 +332,56 @@ TEST_F(DataLibrary, ANullArgumentGivesEachCallItsDocumentedOutcome) {
     EXPECT_EQ(QVEget_auto1(nullptr, nullptr), 0);
     EXPECT_EQ(QVFdelete(nullptr, QVP_DEFAULT), -1);
 }
+
+#if defined(QUORVEX_HAS_FUNLINKAT)
+TEST_F(DataLibrary, WithFunlinkatATextFileThatAnotherProcessKeepsSwappingInIsNeverRemoved) {
+    // Another process keeps swapping a data file and a text file between two
+    // names while the call deletes one of them, called again until it
+    // removes something, in each of a thousand runs. Only the data file may
+    // go. Without funlinkat a text file renamed to the name between the last
+    // look-up and the removal is removed (quorvex.h): in 26 runs of the
+    // thousand, in the FreeBSD guest of CI; bench/ measures how often this
+    // swapper wins that race through krelvane. In the test's own process
+    // each run costs a fork and a few calls, not a program started.
+    // The refusals on the way print nothing.
+    ASSERT_EQ(QVEset_auto2(QVE_DEFAULT, nullptr, nullptr), 0);
+    constexpr int runs = 1000;
+    constexpr int calls_at_most = 100000;
+    scratch_dir dir;
+    const std::string x = dir / "x", y = dir / "y", spare = dir / "spare";
+    for (int run = 0; run < runs; ++run) {
+        make_data_file(x);
+        write_file(y, text_content);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t swapper = fork();
+        ASSERT_GE(swapper, 0);
+        if (swapper == 0) {
+            close(ready[0]);
+            keep_swapping(x.c_str(), y.c_str(), spare.c_str(), ready[1]);
+        }
+        close(ready[1]);
+        char byte = 0;
+        const bool swapping = read(ready[0], &byte, 1) == 1;
+        close(ready[0]);
+        bool removed = false;
+        for (int call = 0; swapping && !removed && call < calls_at_most; ++call) {
+            removed = QVFdelete(x.c_str(), QVP_DEFAULT) == 0;
+        }
+        kill(swapper, SIGKILL);
+        waitpid(swapper, nullptr, 0);
+        ASSERT_TRUE(swapping) << "the swapper did not start";
+        ASSERT_TRUE(removed) << "run " << run << ": no call removed anything";
+
+        bool text_left = false;
+        for (const std::string &name : {x, y, spare}) {
+            if (read_file(name) == text_content) text_left = true;
+            unlink(name.c_str());
+        }
+        ASSERT_TRUE(text_left) << "run " << run << " removed the text file";
+    }
+}
+#endif
 
 TEST_F(DataLibrary, TheErrorReportCallsLeaveTheStackAsTheyFindIt) {
     // So that what a silenced call recorded is still there once its handler
