@@ -3,7 +3,7 @@
 # The checks' own machinery can fail: expect_deletes() and expect_refuses()
 # of common.cmake, and .ci/smoke (the FreeBSD guest's), fail on a krelvane
 # (KRELVANE) that does its work but writes to standard error; expect_said(),
-# which every refusal check's message goes through, fails on another
+# through which the checks match what a command said, fails on another
 # message; skip_check() prints what every check of this build (BUILD) takes
 # as a skip, so that a skip is never counted as a pass; and every test
 # program of the build (a *_tests file in tests/ or quorvex/tests/) runs in
