@@ -2,9 +2,9 @@
 // Copyright (c) 2026 The krelvane authors
 // What krelvane deletes with the stand-in when the file system changes while
 // it runs: names and directories swapped at a chosen call of the library
-// (call_hooks.cpp, preloaded), calls that fail or read little, a FIFO
-// someone waits on, and, with funlinkat, another process that keeps
-// renaming files under the name.
+// (call_hooks.cpp, preloaded), calls that fail or read little, and a FIFO
+// someone waits on. (Another process that keeps renaming files under the
+// name races the library call itself: data_library_test.cpp.)
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>

@@ -339,10 +339,10 @@ TEST_F(DataLibrary, WithFunlinkatATextFileThatAnotherProcessKeepsSwappingInIsNev
     // names while the call deletes one of them, called again until it
     // removes something, in each of a thousand runs. Only the data file may
     // go. Without funlinkat a text file renamed to the name between the last
-    // look-up and the removal is removed (quorvex.h): in 26 runs of the
-    // thousand, in the FreeBSD guest of CI; bench/ measures how often this
-    // swapper wins that race through krelvane. In the test's own process
-    // each run costs a fork and a few calls, not a program started.
+    // look-up and the removal is removed (quorvex.h), which a thousand runs
+    // are many times enough to show; bench/ measures how often this swapper
+    // wins that race through krelvane. In the test's own process each run
+    // costs a fork and a few calls, not a program started.
     // The refusals on the way print nothing.
     ASSERT_EQ(QVEset_auto2(QVE_DEFAULT, nullptr, nullptr), 0);
     constexpr int runs = 1000;

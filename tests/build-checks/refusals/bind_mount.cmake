@@ -2,7 +2,7 @@
 # Copyright (c) 2026 The krelvane authors
 # cmake -DSCRATCH=<dir> -P bind_mount.cmake
 #
-# The copy of the source tree that in_source_trees.cmake made, bind-mounted
+# The copy of the source tree that in_source_trees.cmake made for it, bind-mounted
 # on another directory in a mount namespace of the check's own, is the
 # source tree under another name: configuring there is refused as an
 # in-source build.
@@ -13,7 +13,9 @@ file(REMOVE_RECURSE ${SCRATCH}/bind-mounted)
 file(MAKE_DIRECTORY ${SCRATCH}/bind-mounted)
 execute_process(COMMAND ${UNSHARE} -m
         sh -c "mount --make-rprivate / && mount --bind \"$0\" \"$1\" && \"$2\" -S \"$0\" -B \"$1\""
-        ${SCRATCH}/link-to-source ${SCRATCH}/bind-mounted ${CMAKE_COMMAND}
+        ${SCRATCH}/bind-source ${SCRATCH}/bind-mounted ${CMAKE_COMMAND}
     RESULT_VARIABLE run_result OUTPUT_VARIABLE run_output ERROR_VARIABLE run_error)
 expect("a bind mount of the source tree is refused" NOT run_result EQUAL 0)
-expect_said("a bind mount of the source tree is refused with the reason" "Build out of the source tree")
+# An error, not a warning, after which the copy's missing directories fail too.
+expect_said("a bind mount of the source tree is refused with the reason"
+    "CMake Error at [^ ]+ \\(message\\): Build out of the source tree")

@@ -8,14 +8,19 @@
 # inside another checkout (outer/inner), a checkout with nothing committed
 # (empty) and one with an uncommitted change (dirty); and for dist_tarball.cmake,
 # a clean checkout of version 3.0.0 (clean). check: each refused dist left no
-# file, the earlier tarball included.
+# file, the earlier tarball included, and removes SCRATCH.
 include(${CMAKE_CURRENT_LIST_DIR}/../common.cmake)
 set(cases plain inner empty dirty)
 if(STEP STREQUAL "check")
+    if(NOT EXISTS ${SCRATCH}/clean)
+        file(REMOVE_RECURSE "${SCRATCH}")
+        skip_check("the checkouts' set-up did not run, so there is nothing to look at")
+    endif()
     foreach(case IN LISTS cases)
         file(GLOB left ${SCRATCH}/out-${case}/*)
         expect("the refused dist of ${case} left no file: '${left}'" "x${left}" STREQUAL "x")
     endforeach()
+    file(REMOVE_RECURSE "${SCRATCH}")
     return()
 endif()
 fresh_scratch() # first, so that without git the refusals find nothing to refuse, and skip
