@@ -112,7 +112,10 @@ if(CASE STREQUAL "deb")
         message(FATAL_ERROR "cmake/lintian-accepted-tags names no tag")
     endif()
     list(JOIN accepted "," accepted)
-    run(report "${LINTIAN}" --fail-on error,warning,info --display-info --suppress-tags "${accepted}" "${deb}")
+    # lintian's temporary files go in the check's own directory, not in /tmp.
+    file(MAKE_DIRECTORY "${TREE}/lintian-tmp")
+    run(report "${CMAKE_COMMAND}" -E env "TMPDIR=${TREE}/lintian-tmp"
+        "${LINTIAN}" --fail-on error,warning,info --display-info --suppress-tags "${accepted}" "${deb}")
     message(STATUS "lintian, accepting ${accepted}: '${report}'")
 
     foreach(field IN ITEMS Package Version Architecture Maintainer Description Section Depends)
