@@ -31,7 +31,9 @@ if(llvm STREQUAL "")
 endif()
 message(STATUS "LLVM ${llvm}")
 file(REMOVE_RECURSE "${TREE}")
+# Without the tests' precompiled header, which would be made for this host.
 execute_process(COMMAND "${CMAKE_COMMAND}" --preset warnings-clang -B "${TREE}/whole" "-DCMAKE_CXX_COMPILER=clang++-${llvm}"
+        -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
     WORKING_DIRECTORY "${SOURCE_DIR}" RESULT_VARIABLE status OUTPUT_QUIET)
 if(NOT status EQUAL 0)
     message(FATAL_ERROR "The preset warnings-clang did not configure with clang++-${llvm}")
