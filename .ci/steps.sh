@@ -10,7 +10,9 @@
 # skipped_tests ROOT: each test that skipped in the last ctest run of any
 # build under ROOT, once, with each distinct message it skipped with (a
 # check may skip for one reason in one build and another in the next); a
-# check skipped as its label step runs it is not counted.
+# check skipped as its label step runs it is not counted. A message counts
+# only where ctest took the test as skipped: a test that passed may show
+# skips of its own (the FreeBSD guest's test programs).
 skipped_tests() {
     local logs
     logs=$(find "$1" -path '*/Testing/Temporary/LastTest.log' 2>/dev/null) || true
@@ -20,10 +22,11 @@ skipped_tests() {
              if (!(test in skipped)) { skipped[test] = why; order[n++] = test }
              else if (!((test, why) in seen)) skipped[test] = skipped[test] "; " why
              seen[test, why] = 1 }
-         /^[0-9]+\/[0-9]+ Test: / { test = $3 }
-         /: Skipped$/ { getline why; note(test, why) }
+         /^[0-9]+\/[0-9]+ Test: / { test = $3; waiting = 0 }
+         /: Skipped$/ { getline why; said[waiting++] = why }
          /^krelvane check skipped: CI runs this check in its label step/ { next }
-         /^krelvane check skipped: / { note(test, substr($0, 25)) }
+         /^krelvane check skipped: / { said[waiting++] = substr($0, 25) }
+         /^Skip regular expression found in output/ { for (i = 0; i < waiting; i++) note(test, said[i]); waiting = 0 }
          END { if (n) print "== tests skipped:"; for (i = 0; i < n; i++) print "   " order[i] ": " skipped[order[i]] }' $logs
 }
 
